@@ -1,0 +1,33 @@
+// domivale's modal dialogs, its house property sheet and its file commands.
+#pragma once
+
+#include "platform/platform.h"
+
+// Dialog templates.
+constexpr int kAddCityDialog = 500;
+constexpr int kAddHouseDialog = 700;
+constexpr int kRemoveHouseDialog = 800;
+constexpr int kHouseInfoPage = 900;
+constexpr int kAgentInfoPage = 1000;
+constexpr const char kAboutDialog[] = "AboutBox";
+
+long AddCityDlgProc(Window dialog, const Message& message);
+long AddHouseDlgProc(Window dialog, const Message& message);
+long RemoveHouseDlgProc(Window dialog, const Message& message);
+long AboutDlgProc(Window dialog, const Message& message);
+
+// Runs the house property sheet over the selected row of the house list;
+// 1 when changes were applied.
+int ShowHouseProperties(Window owner);
+long HouseInfoPageProc(Window page, const Message& message);
+long AgentInfoPageProc(Window page, const Message& message);
+
+// File commands: 1 on success, 0 otherwise (the failure already shown).
+int OpenListingFile(Window owner);
+int WriteListingFile(Window owner);
+int SaveListingAs(Window owner);
+void ProcessCDError(unsigned code, Window owner);
+
+// The current file path (260 characters), shared by the file commands.
+constexpr int kFilePathSize = 260;
+const char* CurrentFilePath();

@@ -1,0 +1,25 @@
+// The listing file: cities, then houses with seven comma-separated fields.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+// The whole text of a listing file, owned.
+struct ListingText {
+    std::unique_ptr<char[]> data;
+    size_t length = 0;
+};
+
+// Composes the text of the current listing; length 0 after "GlobalAlloc
+// failed!" when its memory cannot be obtained.
+ListingText GetDataBufferAndSize();
+
+// Replaces the listing with the content of `text` (`length` bytes, not
+// terminated), which it takes over and releases on every path. false after
+// reporting a refused count; the listing is then as it was.
+bool ParseListing(std::unique_ptr<char[]> text, size_t length);
+
+// atoi-style conversion of [text, text+length): blanks skipped, optional
+// sign, digits up to the first other character, saturating at the 32-bit
+// limits; no digits give 0.
+int ConvertNumber(const char* text, size_t length);

@@ -1,0 +1,25 @@
+// The record through which every part of domivale reaches the instance and
+// the main window's child controls.
+#pragma once
+
+#include "platform/platform.h"
+
+// Control numbers of the main window's children.
+constexpr int kStatusBarId = 1000;
+constexpr int kToolbarId = 1001;
+constexpr int kHouseListId = 1002;
+constexpr int kCityTreeId = 1003;
+
+struct AppState {
+    Instance instance;
+    Window mainWindow;
+    Window statusBar;
+    Window toolbar;
+    Window houseList;
+    Window cityTree;
+};
+
+extern AppState appState;
+
+// A modal message box with the text and one OK button; owner may be null.
+void ShowError(Window owner, const char* text);

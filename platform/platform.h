@@ -1,0 +1,9 @@
+// Everything the programs use of the platform.
+#pragma once
+
+#include "platform/animation.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/file_dialog.h"
+#include "platform/resources.h"
+#include "platform/window.h"

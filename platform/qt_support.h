@@ -1,0 +1,43 @@
+// Private to the platform layer: how its handles map onto Qt, and the text
+// conversions every service shares.
+#pragma once
+
+#include <QByteArray>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+#include "platform/window.h"
+
+struct InstanceRec {
+    const ProgramResources* resources;
+};
+
+// A Window is the QWidget itself.
+inline QWidget* AsWidget(Window window) { return reinterpret_cast<QWidget*>(window); }
+inline Window AsWindow(QWidget* widget) { return reinterpret_cast<Window>(widget); }
+
+// The program's 8-bit text shown as UTF-8 where it is valid UTF-8, else as Latin-1.
+QString TextFromBytes(const char* bytes, int length = -1);
+QByteArray BytesFromText(const QString& text);
+// Copies into buf of `size` bytes (terminator counted), cut so that no UTF-8
+// character is split when the bytes are valid UTF-8. Returns the length copied.
+int CopyBytesCut(const QByteArray& bytes, char* buf, int size);
+
+// Handler, control number and instance carried by a widget.
+void SetWidgetProc(QWidget* widget, MessageProc proc);
+MessageProc WidgetProc(QWidget* widget);
+long SendToWidget(QWidget* widget, const Message& message); // 0 when it has no handler
+void SetWidgetControlId(QWidget* widget, int id);
+int WidgetControlId(QWidget* widget); // -1 when it has none
+void SetWidgetInstance(QWidget* widget, Instance instance);
+Instance WidgetInstance(QWidget* widget); // searched up through the parents
+
+// The nearest ancestor (or the widget itself) that has a handler.
+QWidget* HandlerWidget(QWidget* widget);
+
+// Images drawn from their SVG at `size` device-independent pixels, crisp at
+// the screen's scale. Null when there is no such image.
+QPixmap LoadImagePixmap(Instance instance, ResourceRef id, int size);
+QIcon LoadImageIcon(Instance instance, ResourceRef id);

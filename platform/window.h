@@ -1,0 +1,116 @@
+// Programs, windows and the messages their handlers hear.
+#pragma once
+
+#include "platform/resources.h"
+
+// Any window or control: top-level windows, child controls, dialogs.
+struct WindowRec;
+using Window = WindowRec*;
+
+struct Notification;
+
+enum class MessageKind {
+    Create,      // the window exists, its children do not yet
+    Destroy,     // the window is going away
+    Close,       // the close box; default processing destroys the window
+    Resize,      // client area changed: x = width, y = height
+    Command,     // id = command or control number, code = notification code
+    Notify,      // notify points at the notification
+    ContextMenu, // target = window under the pointer, x, y = screen position
+    // Dialogs and property-sheet pages.
+    InitDialog,     // first shown; answer true to put the focus on the first field
+    PageActivate,   // a page becomes the current page
+    PageDeactivate, // a page stops being current; answer true to accept
+    PageApply,      // Apply or OK; answer true to accept
+    PageCancel,     // Cancel, Escape or the close box
+};
+
+// Notification codes of commands.
+enum : int {
+    kCodeClicked = 0,     // menu choice, toolbar button, plain button click
+    kCodeDoubleClick = 5, // a double click on a button
+    kCodeEditChange = 0x300,
+    kCodeSelChange = 1, // list box or drop-down selection changed
+};
+
+struct Message {
+    MessageKind kind;
+    int id = 0;
+    int code = 0;
+    Notification* notify = nullptr;
+    Window target = nullptr;
+    int x = 0, y = 0;
+};
+
+using MessageProc = long (*)(Window window, const Message& message);
+
+// What the handler does not take.
+long DefaultWindowProc(Window window, const Message& message);
+
+// Runs a program: makes the toolkit's application with the program's
+// resources, then calls `entry` with the instance and the initial show state
+// and returns its result. Without a display it prints one line to stderr and
+// returns 1.
+enum class ShowState { Default, Normal, Minimized, Maximized, Hidden };
+using ProgramEntry = int (*)(Instance instance, ShowState show);
+int RunProgram(int argc, char** argv, const ProgramResources* resources, ProgramEntry entry);
+
+// The instance of resources without running a program (tests; tools).
+Instance MakeInstance(const ProgramResources* resources);
+
+enum class CursorKind { Arrow };
+
+struct WindowClass {
+    const char* name;
+    MessageProc proc;
+    unsigned style; // no bits are defined; 0
+    Instance instance;
+    ResourceRef icon;
+    CursorKind cursor;
+    unsigned background; // 0xRRGGBB
+    const char* menu;    // menu resource name, or null
+};
+
+bool RegisterWindowClass(const WindowClass& windowClass);
+
+enum : unsigned {
+    kFrameOverlapped = 1u << 0, // caption, system menu, sizing border, min and max boxes
+};
+constexpr int kDefaultPlace = -0x7fffffff; // the platform's default position or size
+
+// Creates a top-level window of a registered class: the handler hears Create
+// before this returns. x, y, width, height are the outer frame's.
+Window CreateTopWindow(const char* className, const char* title, unsigned frame, int x, int y,
+                       int width, int height, Window parent, Instance instance);
+void ShowWindow(Window window, ShowState show);
+void PaintWindowNow(Window window); // paint at once
+void RepaintWindow(Window window);  // invalidate and repaint, children included
+void DestroyWindow(Window window);
+
+void SetWindowTitle(Window window, const char* title);
+int GetWindowTitle(Window window, char* buf, int size);
+void GetClientSize(Window window, int* width, int* height);
+Window GetParentWindow(Window window);
+int GetControlId(Window window);
+Window FindChild(Window parent, int id);
+Instance GetWindowInstance(Window window);
+
+// Moves children of one window in one batch; returns whether it was applied.
+struct ChildMove {
+    Window window;
+    int x, y;
+    int width, height;
+    bool keepPlace; // true: only the size changes
+};
+bool MoveChildren(const ChildMove* moves, int count);
+
+// The message loop runs until a quit request and returns its code.
+int RunMessageLoop();
+void RequestQuit(int code);
+
+// Readies the standard controls; call once at a program's start.
+void InitStandardControls();
+
+// A modal message box: text, optional owner, the program's name as caption,
+// one OK button.
+void ShowMessageBox(Window owner, const char* text);
