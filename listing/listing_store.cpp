@@ -1,0 +1,180 @@
+// The listing store: one static listing, its tally rule and the hooks that
+// keep the views in step.
+#include "listing/listing_store.h"
+
+#include <cstring>
+
+namespace {
+
+Listing gListing = {{}, 0, {}, 0, -1, -1};
+ListingViews gViews = {};
+ListingMessageHook gMessageHook = nullptr;
+
+bool IsCityInUse(int index) {
+    return index >= 0 && index < gListing.cityCount;
+}
+bool IsHouseInUse(int row) {
+    return row >= 0 && row < gListing.houseCount;
+}
+
+// The city that tallies houses of this name: the first one that bears it.
+int FindFirstCityNamed(const char* name) {
+    for (int i = 0; i < gListing.cityCount; ++i)
+        if (std::strcmp(gListing.cities[i].name, name) == 0)
+            return i;
+    return -1;
+}
+
+void UntallyHouse(int row) {
+    if (!IsHouseInUse(row))
+        return;
+    const int city = FindFirstCityNamed(gListing.houses[row].city);
+    if (city >= 0)
+        --gListing.cities[city].houseCount;
+}
+
+int CountHousesNamed(const char* city) {
+    int count = 0;
+    for (int row = 0; row < gListing.houseCount; ++row)
+        if (std::strcmp(gListing.houses[row].city, city) == 0)
+            ++count;
+    return count;
+}
+
+} // namespace
+
+void BindListingViews(const ListingViews& views) {
+    gViews = views;
+}
+
+void BindListingMessageHook(ListingMessageHook hook) {
+    gMessageHook = hook;
+}
+
+void ShowListingMessage(const char* text) {
+    if (gMessageHook != nullptr)
+        gMessageHook(text);
+}
+
+Listing& TheListing() {
+    return gListing;
+}
+
+void ResetListing() {
+    gListing.cityCount = 0;
+    gListing.houseCount = 0;
+    gListing.selectedCity = -1;
+    gListing.currentHouse = -1;
+    if (gViews.Cleared != nullptr)
+        gViews.Cleared();
+}
+
+bool AddCity(const char* name) {
+    if (gListing.cityCount >= kMaxCities)
+        return false;
+    const int index = gListing.cityCount;
+    City& city = gListing.cities[index];
+    CopyField(city.name, kCityNameSize, name);
+    // Houses may already carry the name (typed in Add House, or "deleted");
+    // they belong to this city only if no earlier city has the name.
+    city.houseCount = FindFirstCityNamed(city.name) < 0 ? CountHousesNamed(city.name) : 0;
+    if (gViews.CityAdded != nullptr)
+        gViews.CityAdded(index, city.name);
+    gListing.cityCount = index + 1;
+    return true;
+}
+
+bool AddHouse(const char* address, const char* city, int32_t price, int32_t bedrooms,
+              int32_t bathrooms) {
+    if (gListing.houseCount >= kMaxHouses)
+        return false;
+    const int row = gListing.houseCount;
+    House& house = gListing.houses[row];
+    CopyField(house.address, kAddressSize, address);
+    CopyField(house.city, kCityNameSize, city);
+    house.price = price;
+    house.bedrooms = bedrooms;
+    house.bathrooms = bathrooms;
+    house.agentName[0] = '\0';
+    house.agentPhone[0] = '\0';
+    if (gViews.HouseAdded != nullptr)
+        gViews.HouseAdded(row);
+    gListing.houseCount = row + 1;
+    TallyHouse(row);
+    return true;
+}
+
+void RemoveHouse(int k) {
+    if (!IsCityInUse(gListing.selectedCity) || k < 0)
+        return;
+    const CityHouses houses = HousesOfCity(gListing.selectedCity);
+    if (k >= houses.count)
+        return;
+    const int row = houses.rows[k];
+    // The house stays in the table as a tombstone and is saved like any other.
+    SetHouseCity(row, kDeletedCity);
+    if (gViews.HouseRowRemoved != nullptr)
+        gViews.HouseRowRemoved(k, row);
+}
+
+void TallyHouse(int row) {
+    if (!IsHouseInUse(row))
+        return;
+    const int city = FindFirstCityNamed(gListing.houses[row].city);
+    if (city >= 0)
+        ++gListing.cities[city].houseCount;
+}
+
+void SetHouseCity(int row, const char* city) {
+    if (!IsHouseInUse(row))
+        return;
+    UntallyHouse(row);
+    CopyField(gListing.houses[row].city, kCityNameSize, city);
+    TallyHouse(row);
+}
+
+int FindHouseByAddress(const char* text) {
+    if (text == nullptr)
+        text = "";
+    for (int row = 0; row < gListing.houseCount; ++row)
+        if (std::strcmp(gListing.houses[row].address, text) == 0)
+            return row;
+    return gListing.houseCount;
+}
+
+CityHouses HousesOfCity(int cityIndex) {
+    CityHouses result;
+    result.count = 0;
+    if (!IsCityInUse(cityIndex))
+        return result;
+    const char* name = gListing.cities[cityIndex].name;
+    for (int row = 0; row < gListing.houseCount; ++row)
+        if (std::strcmp(gListing.houses[row].city, name) == 0)
+            result.rows[result.count++] = row;
+    return result;
+}
+
+int CityCount() {
+    return gListing.cityCount;
+}
+int HouseCount() {
+    return gListing.houseCount;
+}
+int SelectedCity() {
+    return gListing.selectedCity;
+}
+void SetSelectedCity(int index) {
+    gListing.selectedCity = index;
+}
+int CurrentHouse() {
+    return gListing.currentHouse;
+}
+void SetCurrentHouse(int row) {
+    gListing.currentHouse = row;
+}
+const City& CityAt(int index) {
+    return gListing.cities[index];
+}
+House& HouseAt(int row) {
+    return gListing.houses[row];
+}
