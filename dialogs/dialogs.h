@@ -31,3 +31,5 @@ void ProcessCDError(unsigned code, Window owner);
 // The current file path (260 characters), shared by the file commands.
 constexpr int kFilePathSize = 260;
 const char* CurrentFilePath();
+// Makes `path` the current file path, as a successful Open would (tests).
+void SetCurrentFilePath(const char* path);

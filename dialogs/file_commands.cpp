@@ -1,0 +1,159 @@
+// Open, Save and Save As: the listing file between the disk and the user.
+// The current file path changes only when a listing was read from a file or
+// written to one, so that Save never writes a listing into another file.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "dialogs/dialogs.h"
+#include "listing/listing_file.h"
+#include "listing/listing_store.h"
+#include "mainwin/app_state.h"
+
+namespace {
+
+char currentFilePath[kFilePathSize];
+char currentFileTitle[kFilePathSize];
+
+const FileFilter kListingFilters[] = {
+    {"Text Files (*.TXT)", "*.TXT"},
+    {"All Files (*.*)", "*.*"},
+};
+constexpr int kListingFilterCount = sizeof kListingFilters / sizeof kListingFilters[0];
+
+// What a file dialog fills in before the path becomes the current one.
+struct ChosenFile {
+    char path[kFilePathSize];
+    char title[kFilePathSize];
+};
+
+FileDialogRequest MakeFileRequest(Window owner, ChosenFile& chosen, const char* title,
+                                  const char* defaultExtension, unsigned options) {
+    chosen.path[0] = '\0';
+    chosen.title[0] = '\0';
+    FileDialogRequest request{};
+    request.owner = owner;
+    request.instance = appState.instance;
+    request.filters = kListingFilters;
+    request.filterCount = kListingFilterCount;
+    request.filterIndex = 0;
+    request.path = chosen.path;
+    request.pathSize = kFilePathSize;
+    request.fileTitle = chosen.title;
+    request.fileTitleSize = kFilePathSize;
+    request.initialFolder = nullptr;
+    request.title = title;
+    request.defaultExtension = defaultExtension;
+    request.options = options;
+    return request;
+}
+
+void MakeCurrent(const ChosenFile& chosen) {
+    std::snprintf(currentFilePath, sizeof currentFilePath, "%s", chosen.path);
+    std::snprintf(currentFileTitle, sizeof currentFileTitle, "%s", chosen.title);
+}
+
+// Reads the whole file; false after the failure has been shown. The file is
+// closed when this returns.
+bool ReadWholeFile(const char* path, Window owner, ListingText* text) {
+    InputFile file;
+    if (!file.Open(path)) {
+        ShowError(owner, "File open failed.");
+        return false;
+    }
+    long long size = 0;
+    if (!file.Size(&size) || size < 0) {
+        ShowError(nullptr, "GetFileSize failed!");
+        return false;
+    }
+    if (static_cast<unsigned long long>(size) > PTRDIFF_MAX) {
+        ShowError(nullptr, "GlobalAlloc failed!");
+        return false;
+    }
+    std::unique_ptr<char[]> data(new (std::nothrow) char[static_cast<size_t>(size)]);
+    if (data == nullptr) {
+        ShowError(nullptr, "GlobalAlloc failed!");
+        return false;
+    }
+    const long long read = size > 0 ? file.Read(data.get(), size) : 0;
+    if (read <= 0) {
+        ShowError(owner, "Zero bytes read.");
+        return false;
+    }
+    text->data = std::move(data);
+    text->length = static_cast<size_t>(read);
+    return true;
+}
+
+// Writes the listing to `path`, replacing the file there only once the whole
+// text is written. 1 on success, 0 after the failure has been shown.
+int WriteListingTo(const char* path, Window owner) {
+    const ListingText text = GetDataBufferAndSize();
+    if (text.length == 0) {
+        ShowError(nullptr, "GetDataBufferAndSize failed!");
+        return 0;
+    }
+    OutputFile file;
+    if (!file.Create(path)) {
+        char message[kFilePathSize + 32];
+        std::snprintf(message, sizeof message, "Could not create file %s", path);
+        ShowError(owner, message);
+        return 0;
+    }
+    if (!file.Write(text.data.get(), static_cast<long long>(text.length)) || !file.Commit()) {
+        ShowError(owner, "Error writing file.");
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace
+
+int OpenListingFile(Window owner) {
+    ChosenFile chosen;
+    FileDialogRequest request =
+        MakeFileRequest(owner, chosen, "Open a File", "*.txt",
+                        kFileMustExist | kPathMustExist | kHideReadOnly | kShowHelp);
+    if (!RunOpenFileDialog(request)) {
+        ProcessCDError(LastFileDialogError(), owner);
+        return 0;
+    }
+    ListingText text;
+    if (!ReadWholeFile(chosen.path, owner, &text))
+        return 0;
+    // A refused file leaves the listing, and so the current path, as it was.
+    if (!ParseListing(std::move(text.data), text.length))
+        return 0;
+    MakeCurrent(chosen);
+    return 1;
+}
+
+int WriteListingFile(Window owner) {
+    return WriteListingTo(currentFilePath, owner);
+}
+
+int SaveListingAs(Window owner) {
+    ChosenFile chosen;
+    FileDialogRequest request = MakeFileRequest(owner, chosen, "Save File As", "txt", 0);
+    if (!RunSaveFileDialog(request)) {
+        ProcessCDError(LastFileDialogError(), owner);
+        return 0;
+    }
+    if (WriteListingTo(chosen.path, owner) == 0)
+        return 0;
+    MakeCurrent(chosen);
+    return 1;
+}
+
+const char* CurrentFilePath() {
+    return currentFilePath;
+}
+
+void SetCurrentFilePath(const char* path) {
+    std::snprintf(currentFilePath, sizeof currentFilePath, "%s", path != nullptr ? path : "");
+    currentFileTitle[0] = '\0';
+}

@@ -1,0 +1,36 @@
+// Remove House: lists the addresses of the selected city's houses in table
+// order; OK tombstones the chosen one (nothing chosen changes nothing).
+#include "dialogs/dialog_controls.h"
+#include "dialogs/dialogs.h"
+#include "listing/listing_store.h"
+
+namespace {
+
+void FillHouseChoices(Window dialog) {
+    const CityHouses houses = HousesOfCity(SelectedCity());
+    for (int i = 0; i < houses.count; ++i)
+        AddListEntry(dialog, kRemoveHouseList, HouseAt(houses.rows[i]).address);
+}
+
+} // namespace
+
+long RemoveHouseDlgProc(Window dialog, const Message& message) {
+    switch (message.kind) {
+    case MessageKind::InitDialog:
+        FillHouseChoices(dialog);
+        return 1;
+    case MessageKind::Command:
+        if (message.code != kCodeClicked)
+            return 0;
+        if (message.id == kOkButton) {
+            RemoveHouse(GetListSelection(dialog, kRemoveHouseList));
+            EndDialog(dialog, 1);
+            return 1;
+        }
+        if (message.id == kCancelButton)
+            EndDialog(dialog, 0);
+        return 0;
+    default:
+        return 0;
+    }
+}
