@@ -1,0 +1,41 @@
+// Start-up: the window class, the main window and the message loop.
+#include "mainwin/main_window.h"
+#include "resources/resource_ids.h"
+
+AppState appState;
+
+void ShowError(Window owner, const char* text) {
+    ShowMessageBox(owner, text);
+}
+
+namespace {
+
+const char kMainClassName[] = "DomivaleWClass";
+constexpr unsigned kWhite = 0xFFFFFF;
+
+} // namespace
+
+int AppMain(Instance instance, ShowState show) {
+    if (!RegisterMainClass(instance))
+        return 0;
+    if (!CreateMainWindow(instance, show))
+        return 0;
+    return RunMessageLoop();
+}
+
+bool RegisterMainClass(Instance instance) {
+    WindowClass windowClass = {kMainClassName, MainWindowProc,    0,      instance,
+                               kIconConifer,   CursorKind::Arrow, kWhite, "DomivaleMenu"};
+    return RegisterWindowClass(windowClass);
+}
+
+bool CreateMainWindow(Instance instance, ShowState show) {
+    appState.instance = instance;
+    appState.mainWindow = CreateTopWindow(kMainClassName, "Domivale Sample", kFrameOverlapped, 50,
+                                          50, 500, 400, nullptr, instance);
+    if (appState.mainWindow == nullptr)
+        return false;
+    ShowWindow(appState.mainWindow, show);
+    PaintWindowNow(appState.mainWindow);
+    return true;
+}

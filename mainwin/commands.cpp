@@ -1,0 +1,145 @@
+// Commands of the menu bar, the toolbar and the popup menu, and the menu
+// items and title that follow them.
+#include <cstring>
+
+#include "dialogs/dialogs.h"
+#include "listing/listing_store.h"
+#include "mainwin/bars.h"
+#include "mainwin/house_list.h"
+#include "mainwin/main_window.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+constexpr int kMessageSize = 260;
+
+void EnableMenuItem(Window mainWindow, int command) {
+    SetMenuItemEnabled(GetWindowMenu(mainWindow), command, true);
+}
+
+// The status bar shows the selected city and its tally as they stand after
+// every change of the listing.
+void RefreshStatusBar() {
+    UpdateStatusBar(SelectedCity());
+}
+
+void ShowTextError(Window owner, int textNumber) {
+    char text[kMessageSize];
+    LoadText(appState.instance, textNumber, text, kMessageSize);
+    ShowError(owner, text);
+}
+
+void OpenListing(Window mainWindow) {
+    if (OpenListingFile(mainWindow) == 1) {
+        EnableMenuItem(mainWindow, kCmdSave);
+        EnableMenuItem(mainWindow, kCmdRemoveHouse);
+        RedrawMenuBar(mainWindow);
+        char title[kFilePathSize];
+        MakeTitleFromOpenedPath(CurrentFilePath(), title, kFilePathSize);
+        SetWindowTitle(mainWindow, title);
+        RepaintWindow(mainWindow);
+    }
+    RefreshStatusBar();
+}
+
+void SaveListingUnderNewName(Window mainWindow) {
+    if (SaveListingAs(mainWindow) == 1) {
+        EnableMenuItem(mainWindow, kCmdSave);
+        SetWindowTitle(mainWindow, CurrentFilePath());
+        RedrawMenuBar(mainWindow);
+    }
+}
+
+void AddHouseByDialog(Window mainWindow) {
+    if (HouseCount() >= kMaxHouses)
+        ShowTextError(mainWindow, kTextHousesFull);
+    else
+        RunDialog(appState.instance, kAddHouseDialog, mainWindow, AddHouseDlgProc);
+    // Whichever way the dialog ended, Remove House becomes available.
+    Menu menu = GetWindowMenu(mainWindow);
+    if (IsMenuItemGrayed(menu, kCmdRemoveHouse)) {
+        SetMenuItemEnabled(menu, kCmdRemoveHouse, true);
+        RedrawMenuBar(mainWindow);
+    }
+    RefreshStatusBar();
+}
+
+void AddCityByDialog(Window mainWindow) {
+    if (CityCount() >= kMaxCities)
+        ShowTextError(mainWindow, kTextCitiesFull);
+    else
+        RunDialog(appState.instance, kAddCityDialog, mainWindow, AddCityDlgProc);
+    RefreshStatusBar();
+}
+
+void StartNewListing(Window mainWindow) {
+    ResetListing();
+    SetMenuItemEnabled(GetWindowMenu(mainWindow), kCmdRemoveHouse, false);
+    RedrawMenuBar(mainWindow);
+    RefreshStatusBar();
+}
+
+} // namespace
+
+void MakeTitleFromOpenedPath(const char* path, char* title, int size) {
+    if (size <= 0)
+        return;
+    size_t length = std::strlen(path);
+    if (std::strstr(path, ".txt") != nullptr)
+        length -= 4; // ".txt" is in the path, so it holds at least four characters
+    if (length > static_cast<size_t>(size - 1))
+        length = static_cast<size_t>(size - 1);
+    std::memcpy(title, path, length);
+    title[length] = '\0';
+}
+
+long OnMainCommand(Window mainWindow, const Message& message) {
+    const int command = message.id & 0xFFFF;
+    switch (command) {
+    case kCmdNew:
+        StartNewListing(mainWindow);
+        break;
+    case kCmdOpen:
+        OpenListing(mainWindow);
+        break;
+    case kCmdSave:
+        WriteListingFile(mainWindow);
+        break;
+    case kCmdSaveAs:
+        SaveListingUnderNewName(mainWindow);
+        break;
+    case kCmdExit:
+        RequestQuit(0); // the window stays open until the loop has ended
+        break;
+    case kCmdAddHouse:
+        AddHouseByDialog(mainWindow);
+        break;
+    case kCmdRemoveHouse:
+        RunDialog(appState.instance, kRemoveHouseDialog, mainWindow, RemoveHouseDlgProc);
+        RefreshStatusBar();
+        break;
+    case kCmdAddCity:
+        AddCityByDialog(mainWindow);
+        break;
+    case kCmdHouseProperties:
+        // Whatever the sheet's result, the rows and the tally show the records as they are.
+        ShowHouseProperties(mainWindow);
+        if (appState.houseList != nullptr)
+            RepaintWindow(appState.houseList);
+        RefreshStatusBar();
+        break;
+    case kCmdLargeIcons:
+    case kCmdSmallIcons:
+    case kCmdListView:
+    case kCmdReportView:
+        if (appState.houseList != nullptr)
+            LV_SetView(appState.houseList, command);
+        break;
+    case kCmdAbout:
+        RunDialog(appState.instance, kAboutDialog, mainWindow, AboutDlgProc);
+        break;
+    default:
+        return DefaultWindowProc(mainWindow, message);
+    }
+    return 0;
+}

@@ -1,0 +1,185 @@
+// The house list view.
+#include "mainwin/house_list.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "listing/listing_store.h"
+#include "mainwin/app_state.h"
+#include "mainwin/pending.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+constexpr int kColumnCount = 5;
+constexpr int kHouseImage = 0;
+
+enum HouseColumn { kAddressColumn, kCityColumn, kPriceColumn, kBedroomsColumn, kBathroomsColumn };
+
+// The formatted cells of every row share one buffer, valid until the next
+// request.
+char cellText[16];
+
+bool IsHouseTag(long tag) {
+    return tag >= 0 && tag < HouseCount();
+}
+
+// Byte-wise comparison with ASCII letters folded to lower case.
+int CompareFolded(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        unsigned char ca = static_cast<unsigned char>(*a);
+        unsigned char cb = static_cast<unsigned char>(*b);
+        if (ca >= 'A' && ca <= 'Z')
+            ca = static_cast<unsigned char>(ca - 'A' + 'a');
+        if (cb >= 'A' && cb <= 'Z')
+            cb = static_cast<unsigned char>(cb - 'A' + 'a');
+        if (ca != cb || ca == 0)
+            return ca - cb;
+    }
+}
+
+int CompareNumbers(int32_t a, int32_t b) {
+    return (a > b) - (a < b);
+}
+
+// Numbers print as their 32 bits unsigned: -5 shows as 4294967291.
+const char* FormatUnsigned(const char* format, int32_t value) {
+    std::snprintf(cellText, sizeof cellText, format, static_cast<unsigned>(value));
+    return cellText;
+}
+
+const char* CellText(long tag, int column) {
+    if (!IsHouseTag(tag))
+        return nullptr;
+    const House& house = HouseAt(static_cast<int>(tag));
+    switch (column) {
+    case kAddressColumn:
+        return house.address;
+    case kCityColumn:
+        return house.city;
+    case kPriceColumn:
+        return FormatUnsigned("$%u", house.price);
+    case kBedroomsColumn:
+        return FormatUnsigned("%u", house.bedrooms);
+    case kBathroomsColumn:
+        return FormatUnsigned("%u", house.bathrooms);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+Window LV_CreateHouseList(Window mainWindow, Instance instance) {
+    int w = 0, h = 0;
+    GetClientSize(mainWindow, &w, &h);
+    const int width = w - w / 4;
+    PendingControl list = {CreateListView(mainWindow, kHouseListId, w / 4, 27, width, h - 42,
+                                          ListMode::Report, kListBorder | kListEditLabels)};
+    if (list.window == nullptr)
+        return nullptr;
+
+    PendingImageList small = {CreateImageList(16, 16, true, 1, 0)};
+    PendingImageList large = {CreateImageList(32, 32, false, 1, 0)};
+    if (small.list == nullptr || large.list == nullptr ||
+        AddIconImage(small.list, instance, kIconHouse) < 0 ||
+        AddIconImage(large.list, instance, kIconHouse) < 0) {
+        ShowError(nullptr, "ImageList_AddIcon failed");
+        return nullptr;
+    }
+    SetListImageLists(list.window, small.Release(), large.Release());
+
+    for (int column = 0; column < kColumnCount; ++column) {
+        char title[64];
+        LoadText(instance, kTextFirstColumnTitle + column, title, sizeof title);
+        if (!InsertListColumn(list.window, column, title, width / 5 + 1))
+            return nullptr;
+    }
+    return list.Release();
+}
+
+bool LV_AddItem(Window list, int position, int house) {
+    // Every cell of the row asks for its text when drawn.
+    return InsertListRow(list, position, house, kHouseImage) >= 0;
+}
+
+void LV_FillForCity(Window list, int cityIndex) {
+    LV_DeleteAll(list);
+    const CityHouses houses = HousesOfCity(cityIndex);
+    for (int position = 0; position < houses.count; ++position) {
+        if (!LV_AddItem(list, position, houses.rows[position]))
+            ShowError(nullptr, "LV_AddItem failed!");
+    }
+}
+
+long LV_Notify(Notification& notification) {
+    if (notification.controlId != kHouseListId)
+        return 0;
+    switch (notification.kind) {
+    case NotifyKind::ListCellText:
+        notification.text = CellText(notification.tag, notification.column);
+        break;
+    case NotifyKind::ListColumnClick:
+        SortListRows(appState.houseList, LV_CompareHouses, notification.column);
+        break;
+    default:
+        // In-place edits of the address are dropped: the cell shows the record again.
+        break;
+    }
+    return 0;
+}
+
+int LV_CompareHouses(long tagA, long tagB, long column) {
+    if (!IsHouseTag(tagA) || !IsHouseTag(tagB))
+        return 0;
+    const House& a = HouseAt(static_cast<int>(tagA));
+    const House& b = HouseAt(static_cast<int>(tagB));
+    switch (column) {
+    case kAddressColumn:
+        return CompareFolded(a.address, b.address);
+    case kCityColumn:
+        return CompareFolded(a.city, b.city);
+    case kPriceColumn:
+        return CompareNumbers(a.price, b.price);
+    case kBedroomsColumn:
+        return CompareNumbers(a.bedrooms, b.bedrooms);
+    case kBathroomsColumn:
+        return CompareNumbers(a.bathrooms, b.bathrooms);
+    default:
+        return 0;
+    }
+}
+
+void LV_SetView(Window list, int command) {
+    ListMode mode;
+    switch (command) {
+    case kCmdLargeIcons:
+        mode = ListMode::Icon;
+        break;
+    case kCmdSmallIcons:
+        mode = ListMode::SmallIcon;
+        break;
+    case kCmdListView:
+        mode = ListMode::List;
+        break;
+    case kCmdReportView:
+        mode = ListMode::Report;
+        break;
+    default:
+        return;
+    }
+    if (GetListMode(list) != mode)
+        SetListMode(list, mode);
+}
+
+void LV_DeleteRow(Window list, int row) {
+    DeleteListRow(list, row);
+}
+
+void LV_DeleteHouseRow(Window list, int house) {
+    DeleteListRowByTag(list, house);
+}
+
+void LV_DeleteAll(Window list) {
+    DeleteAllListRows(list);
+}

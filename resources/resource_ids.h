@@ -1,0 +1,37 @@
+// Numbers shared by domivale's resources and the code that uses them:
+// command numbers of the menus and the toolbar, and the texts the main
+// window loads.
+#pragma once
+
+// Commands: 100s File, 110s Options, 120s View, 130 Help.
+constexpr int kCmdNew = 100;
+constexpr int kCmdOpen = 101;
+constexpr int kCmdSave = 102;
+constexpr int kCmdSaveAs = 103;
+constexpr int kCmdExit = 104;
+constexpr int kCmdAddHouse = 110;
+constexpr int kCmdRemoveHouse = 111;
+constexpr int kCmdAddCity = 112;
+constexpr int kCmdHouseProperties = 113;
+constexpr int kCmdLargeIcons = 120;
+constexpr int kCmdSmallIcons = 121;
+constexpr int kCmdListView = 122;
+constexpr int kCmdReportView = 123;
+constexpr int kCmdAbout = 130;
+
+// Texts. Tooltips of toolbar buttons use the button's command number.
+constexpr int kTextRootLabel = 1;         // "For Sale"
+constexpr int kTextFirstColumnTitle = 5;  // 5 to 9: the house list's column titles
+constexpr int kTextSelectedLabel = 10;    // "Currently selected: "
+constexpr int kTextCountLabel = 11;       // "Number of houses: "
+constexpr int kTextCitiesFull = 49;       // Add City with every city row in use
+constexpr int kTextHousesFull = 50;       // Add House with every house row in use
+constexpr int kTextHouseListingTab = 901; // tab titles of the property sheet
+constexpr int kTextListingAgentTab = 1001;
+
+// Images.
+constexpr int kIconConifer = 400; // the main window's icon
+constexpr int kIconHouse = 401;   // a row of the house list
+constexpr int kBitmapForSale = 404;
+constexpr int kBitmapCity = 405;
+constexpr int kBitmapCityGrey = 406;
