@@ -1,0 +1,27 @@
+// Writes AVI clips with FFmpeg's AVI muxer from 8-bit palette pictures.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+enum class ClipCodec {
+    Raw,    // uncompressed BGR24, bottom-up rows, every frame a key frame
+    Rle8,   // RLE8 from our own encoder: key frames and delta frames
+    Video1, // Microsoft Video-1 from FFmpeg's encoder: key frames and skip blocks
+};
+
+struct ClipSpec {
+    ClipCodec codec = ClipCodec::Raw;
+    int width = 0; // a multiple of 4
+    int height = 0;
+    int frames = 0;
+    int rate = 15;                     // frames per second
+    int keyInterval = 1;               // a key frame every keyInterval frames (Rle8, Video1)
+    const uint32_t* palette = nullptr; // 256 colours, 0xRRGGBB
+    // Fills width*height palette indices, rows top-down.
+    std::function<void(int frame, uint8_t* pixels)> draw;
+};
+
+// False (and *error says why) when the clip cannot be written.
+bool WriteClip(const char* path, const ClipSpec& spec, std::string* error);

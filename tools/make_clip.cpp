@@ -1,0 +1,70 @@
+// Writes our AVI clips:
+//   make_clip demo OUT.AVI
+//       the demo clip: a house whose windows light up one by one (RLE8)
+//   make_clip counter raw|rle8|video1 FRAMES RATE KEY_INTERVAL OUT.AVI
+//       frames that show their own number (see clip_pictures.h)
+#include "tools/clip_pictures.h"
+#include "tools/clip_writer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr, "usage: make_clip demo OUT.AVI\n"
+                         "       make_clip counter raw|rle8|video1 FRAMES RATE KEY_INTERVAL "
+                         "OUT.AVI\n");
+    return 2;
+}
+
+bool ParseCodec(const char* name, ClipCodec* codec) {
+    if (std::strcmp(name, "raw") == 0)
+        *codec = ClipCodec::Raw;
+    else if (std::strcmp(name, "rle8") == 0)
+        *codec = ClipCodec::Rle8;
+    else if (std::strcmp(name, "video1") == 0)
+        *codec = ClipCodec::Video1;
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ClipSpec spec;
+    const char* out = nullptr;
+    if (argc == 3 && std::strcmp(argv[1], "demo") == 0) {
+        spec.codec = ClipCodec::Rle8;
+        spec.width = kHouseWidth;
+        spec.height = kHouseHeight;
+        spec.frames = kHouseFrames;
+        spec.rate = kHouseRate;
+        spec.keyInterval = 10;
+        spec.palette = kHousePalette;
+        spec.draw = DrawHouseFrame;
+        out = argv[2];
+    } else if (argc == 7 && std::strcmp(argv[1], "counter") == 0) {
+        if (!ParseCodec(argv[2], &spec.codec))
+            return Usage();
+        spec.width = counter::kWidth;
+        spec.height = counter::kHeight;
+        spec.frames = std::atoi(argv[3]);
+        spec.rate = std::atoi(argv[4]);
+        spec.keyInterval = std::atoi(argv[5]);
+        spec.palette = kCounterPalette;
+        spec.draw = DrawCounterFrame;
+        out = argv[6];
+    } else {
+        return Usage();
+    }
+    std::string error;
+    if (!WriteClip(out, spec, &error)) {
+        std::fprintf(stderr, "make_clip: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
