@@ -3,6 +3,8 @@
 # more under AddressSanitizer and UndefinedBehaviorSanitizer).
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 600
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
@@ -28,8 +30,26 @@ test-plain: build
 test-sanitize: build-sanitize
 	@cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# The sanitizer run first, so that the last line is the plain run's summary.
-test: test-sanitize test-plain
+# The sanitizer run and the short fuzz runs first, so that the last line is
+# the plain run's summary.
+test: test-sanitize test-fuzz test-plain
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+
+# libFuzzer targets, built by clang in a tree of their own (tests/fuzz/).
+# `make test` runs each for about 30 s; `make fuzz` for FUZZ_SECONDS each,
+# side by side, and prints libFuzzer's closing statistics.
+.PHONY: build-fuzz test-fuzz fuzz
+
+build-fuzz: deps
+	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON > /dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+test-fuzz: build-fuzz
+	@cd $(FUZZ_DIR) && FUZZ_SECONDS=30 ctest -L fuzz --output-on-failure -j $(JOBS)
+
+fuzz: build-fuzz
+	@cd $(FUZZ_DIR) && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest -L fuzz -V -j $(JOBS) \
+		--timeout $$(( $(FUZZ_SECONDS) + 600 ))

@@ -135,7 +135,9 @@ void SplitHouseLine(Span line, House& house) {
     const char* p = line.begin;
     for (int field = 0; field < 6; ++field) {
         const char* comma = std::find(p, line.end, ',');
-        const Span text{p, comma};
+        // The record keeps a text up to a NUL byte, so a field that starts
+        // with one is empty: it ends the split as it will when read again.
+        const Span text{p, std::find(p, comma, '\0')};
         if (text.IsEmpty())
             return;
         switch (field) {

@@ -1,0 +1,203 @@
+// Fuzzes the listing reader with arbitrary file texts.
+//
+// Each input starts from a known listing, then is read:
+//  - a refused text must leave the listing, and the views, exactly as they
+//    were, with one of the two count messages shown;
+//  - an accepted text must clear the views once and announce each city in
+//    file order, keep every tally equal to a fresh recount, and survive a
+//    round trip: composing what was read and reading it again gives the same
+//    tables and the same text.
+#include "listing/listing_file.h"
+#include "listing/listing_store.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+const char kCitiesRefused[] = "Number of cities must be between 1 and 16";
+const char kHousesRefused[] = "Number of houses must be between 1 and 256";
+
+// What the hooks heard since the last ForgetHooks().
+struct HookRecord {
+    int cleared;
+    int citiesAdded;
+    bool citiesInOrder;
+    int housesAdded;
+    int housesRemoved;
+    int messages;
+    const char* lastMessage;
+};
+HookRecord gHeard;
+
+void ForgetHooks() {
+    gHeard = {0, 0, true, 0, 0, 0, nullptr};
+}
+
+void HearCleared() {
+    ++gHeard.cleared;
+}
+void HearCityAdded(int index, const char*) {
+    if (index != gHeard.citiesAdded)
+        gHeard.citiesInOrder = false;
+    ++gHeard.citiesAdded;
+}
+void HearHouseAdded(int) {
+    ++gHeard.housesAdded;
+}
+void HearHouseRowRemoved(int, int) {
+    ++gHeard.housesRemoved;
+}
+void HearMessage(const char* text) {
+    ++gHeard.messages;
+    gHeard.lastMessage = text;
+}
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "fuzz_listing: %s\n", what);
+    std::abort();
+}
+
+void Check(bool condition, const char* what) {
+    if (!condition)
+        Fail(what);
+}
+
+// The tables as the user sees them: texts up to their terminators (checked
+// to lie within their widths), tallies, numbers and the selection.
+bool SameListing(const Listing& a, const Listing& b) {
+    if (a.cityCount != b.cityCount || a.houseCount != b.houseCount ||
+        a.selectedCity != b.selectedCity || a.currentHouse != b.currentHouse)
+        return false;
+    for (int i = 0; i < a.cityCount; ++i)
+        if (std::strcmp(a.cities[i].name, b.cities[i].name) != 0 ||
+            a.cities[i].houseCount != b.cities[i].houseCount)
+            return false;
+    for (int row = 0; row < a.houseCount; ++row) {
+        const House& x = a.houses[row];
+        const House& y = b.houses[row];
+        if (std::strcmp(x.address, y.address) != 0 || std::strcmp(x.city, y.city) != 0 ||
+            x.price != y.price || x.bedrooms != y.bedrooms || x.bathrooms != y.bathrooms ||
+            std::strcmp(x.agentName, y.agentName) != 0 ||
+            std::strcmp(x.agentPhone, y.agentPhone) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Snapshots of the store, kept static: a listing is too big for the stack
+// frames libFuzzer gives us comfortably.
+Listing gBefore;
+Listing gRead;
+
+void CheckFieldsTerminated() {
+    const Listing& listing = TheListing();
+    Check(listing.cityCount >= 0 && listing.cityCount <= kMaxCities, "city count out of range");
+    Check(listing.houseCount >= 0 && listing.houseCount <= kMaxHouses, "house count out of range");
+    for (int i = 0; i < listing.cityCount; ++i)
+        Check(std::memchr(listing.cities[i].name, '\0', kCityNameSize) != nullptr,
+              "city name not terminated");
+    for (int row = 0; row < listing.houseCount; ++row) {
+        const House& house = listing.houses[row];
+        Check(std::memchr(house.address, '\0', kAddressSize) != nullptr, "address not terminated");
+        Check(std::memchr(house.city, '\0', kCityNameSize) != nullptr, "city not terminated");
+        Check(std::memchr(house.agentName, '\0', kAgentNameSize) != nullptr,
+              "agent name not terminated");
+        Check(std::memchr(house.agentPhone, '\0', kAgentPhoneSize) != nullptr,
+              "agent phone not terminated");
+    }
+}
+
+// The first city of a name counts every house of that name; later cities of
+// the same name count none.
+void CheckTallies() {
+    const Listing& listing = TheListing();
+    for (int i = 0; i < listing.cityCount; ++i) {
+        const char* name = listing.cities[i].name;
+        bool first = true;
+        for (int j = 0; j < i && first; ++j)
+            first = std::strcmp(listing.cities[j].name, name) != 0;
+        int count = 0;
+        for (int row = 0; first && row < listing.houseCount; ++row)
+            count += std::strcmp(listing.houses[row].city, name) == 0 ? 1 : 0;
+        Check(listing.cities[i].houseCount == count, "a tally differs from a recount");
+    }
+}
+
+// Reads exactly `length` bytes, in a buffer of exactly that size so that a
+// read past the end is caught.
+bool Read(const char* text, size_t length) {
+    std::unique_ptr<char[]> copy(new char[length]);
+    if (length > 0)
+        std::memcpy(copy.get(), text, length);
+    return ParseListing(std::move(copy), length);
+}
+
+std::string Compose() {
+    const ListingText text = GetDataBufferAndSize();
+    Check(text.length > 0, "composing gave nothing");
+    return std::string(text.data.get(), text.length);
+}
+
+// The listing that every input replaces (or, when refused, must leave alone).
+const char kKnownListing[] = "2\nRiverton\nLakeside\n3\n"
+                             "12 Elm Street,Riverton,950,3,2,Ann Smith,555-01\n"
+                             "4 Oak Avenue,Lakeside,875,2,1,Bob Jones,555-02\n"
+                             "1 Gone Road,deleted,1,1,1,Cy Old,555-03\n";
+
+void LoadKnownListing() {
+    Check(Read(kKnownListing, sizeof kKnownListing - 1), "the known listing was refused");
+    SetSelectedCity(1);
+    SetCurrentHouse(0);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    BindListingViews({HearCityAdded, HearHouseAdded, HearHouseRowRemoved, HearCleared});
+    BindListingMessageHook(HearMessage);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    LoadKnownListing();
+    gBefore = TheListing();
+    ForgetHooks();
+
+    const bool accepted = Read(reinterpret_cast<const char*>(data), size);
+    const HookRecord heard = gHeard;
+    Check(heard.housesAdded == 0 && heard.housesRemoved == 0, "reading touched the house list");
+    CheckFieldsTerminated();
+
+    if (!accepted) {
+        Check(heard.messages == 1, "a refusal showed no message, or several");
+        Check(std::strcmp(heard.lastMessage, kCitiesRefused) == 0 ||
+                  std::strcmp(heard.lastMessage, kHousesRefused) == 0,
+              "a refusal showed an unexpected message");
+        Check(heard.cleared == 0 && heard.citiesAdded == 0, "a refusal touched the views");
+        Check(SameListing(TheListing(), gBefore), "a refused file changed the listing");
+        return 0;
+    }
+
+    const Listing& listing = TheListing();
+    Check(heard.messages == 0, "an accepted file showed a message");
+    Check(heard.cleared == 1, "the views were not cleared exactly once");
+    Check(heard.citiesAdded == listing.cityCount && heard.citiesInOrder,
+          "the cities were not announced in file order");
+    Check(listing.selectedCity == -1 && listing.currentHouse == -1, "reading kept a selection");
+    CheckTallies();
+
+    // Round trip.
+    gRead = TheListing();
+    const std::string composed = Compose();
+    ForgetHooks();
+    Check(Read(composed.data(), composed.size()), "the composed text was refused");
+    Check(gHeard.messages == 0, "reading the composed text showed a message");
+    Check(SameListing(TheListing(), gRead), "composing and reading again changed the tables");
+    Check(Compose() == composed, "composing twice gave different texts");
+    return 0;
+}
