@@ -17,7 +17,9 @@ const char* const kInstanceProperty = "platformInstance";
 
 bool IsValidUtf8(const char* bytes, int length) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(QByteArrayView(bytes, length));
+    // decode() is lazy: only turning its result into a string runs it.
+    const QString decoded = decoder.decode(QByteArrayView(bytes, length));
+    (void)decoded;
     return !decoder.hasError();
 }
 
