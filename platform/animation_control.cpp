@@ -1,18 +1,33 @@
-// Placeholder until the clip decoder lands: an empty bordered control.
+// The animation control's services on its widget.
 #include "platform/animation.h"
-#include "platform/animation_widget.h"
-#include "platform/resources.h"
 
-#include <QFrame>
+#include "platform/clip_widget.h"
+#include "platform/qt_support.h"
 
-QWidget* CreateAnimationWidget(QWidget* parent, unsigned style) {
-    auto* frame = new QFrame(parent);
-    if (style & kControlBorder)
-        frame->setFrameStyle(QFrame::Box | QFrame::Plain);
-    return frame;
+namespace {
+
+ClipWidget* AsClipWidget(Window animation) {
+    return animation != nullptr ? dynamic_cast<ClipWidget*>(AsWidget(animation)) : nullptr;
 }
 
-bool OpenClip(Window, const char*) { return false; }
-bool PlayClip(Window, int, int, int) { return false; }
-bool StopClip(Window) { return false; }
-void CloseClip(Window) {}
+} // namespace
+
+bool OpenClip(Window animation, const char* path) {
+    ClipWidget* widget = AsClipWidget(animation);
+    return widget != nullptr && widget->Open(path);
+}
+
+bool PlayClip(Window animation, int from, int to, int repeat) {
+    ClipWidget* widget = AsClipWidget(animation);
+    return widget != nullptr && widget->Play(from, to, repeat);
+}
+
+bool StopClip(Window animation) {
+    ClipWidget* widget = AsClipWidget(animation);
+    return widget != nullptr && widget->Stop();
+}
+
+void CloseClip(Window animation) {
+    if (ClipWidget* widget = AsClipWidget(animation))
+        widget->Close();
+}

@@ -1,0 +1,240 @@
+// The animation control on its own: opening, showing any frame, playing at
+// the clip's rate, refusing what it cannot show.
+#include "platform/animation.h"
+#include "platform/animation_widget.h"
+#include "platform/qt_support.h"
+#include "platform/resources.h"
+#include "tests/clip/clip_fixture.h"
+#include "tools/clip_pictures.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QVector>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr unsigned kDemoStyle = kAnimationCentre | kAnimationTransparent | kControlBorder;
+
+// A grey host window with one animation control in it.
+class ClipControlTest : public ::testing::Test {
+  protected:
+    void SetUp() override { MakeControl(kAnimationCentre | kControlBorder); }
+
+    void MakeControl(unsigned style) {
+        host_ = std::make_unique<QWidget>();
+        host_->resize(320, 200);
+        QPalette palette = host_->palette();
+        palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+        host_->setPalette(palette);
+        host_->setAutoFillBackground(true);
+        control_ = CreateAnimationWidget(host_.get(), style);
+        control_->setGeometry(20, 30, 200, 120);
+        host_->show();
+    }
+    Window Control() const { return AsWindow(control_); }
+    QString Clip(ClipCodec codec, int frames, int rate = 15, int key = 1) {
+        return WriteCounterClip(dir_, "clip.avi", codec, frames, rate, key);
+    }
+    bool Open(const QString& path) { return OpenClip(Control(), path.toUtf8().constData()); }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<QWidget> host_;
+    QWidget* control_ = nullptr;
+};
+
+struct CodecCase {
+    const char* name;
+    ClipCodec codec;
+    int keyInterval;
+};
+
+class EveryCodec : public ClipControlTest, public ::testing::WithParamInterface<CodecCase> {};
+
+// Frames in an order that jumps back and forth across key frames, then on
+// one by one: each shows exactly.
+TEST_P(EveryCodec, ShowsExactlyAnyFrame) {
+    const int frames = 40;
+    ASSERT_TRUE(Open(Clip(GetParam().codec, frames, 15, GetParam().keyInterval)));
+    EXPECT_EQ(ShownFrame(control_), 0); // opening shows the first frame
+    for (int i = 1; i <= frames; ++i) {
+        int n = (i * 17) % frames;
+        ASSERT_TRUE(PlayClip(Control(), n, n, 1)) << n;
+        EXPECT_EQ(ShownFrame(control_), n);
+    }
+    for (int n = 3; n < 12; ++n) {
+        ASSERT_TRUE(PlayClip(Control(), n, n, 1));
+        EXPECT_EQ(ShownFrame(control_), n);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clip, EveryCodec,
+                         ::testing::Values(CodecCase{"Raw", ClipCodec::Raw, 1},
+                                           CodecCase{"Rle8", ClipCodec::Rle8, 9},
+                                           CodecCase{"Video1", ClipCodec::Video1, 9}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Uncompressed rows are stored bottom-up: the cells come out on top.
+TEST_F(ClipControlTest, UncompressedClipShowsUpright) {
+    ASSERT_TRUE(Open(Clip(ClipCodec::Raw, 3)));
+    ASSERT_TRUE(PlayClip(Control(), 1, 1, 1));
+    QImage image = GrabControl(control_);
+    QPoint origin((control_->width() - counter::kWidth) / 2,
+                  (control_->height() - counter::kHeight) / 2);
+    QPoint cell0(counter::kCellLeft + 2, counter::kCellTop + 2);
+    QPoint bar(counter::kBarLeft + 2, counter::kBarBottom - 2);
+    EXPECT_EQ(image.pixel(origin + cell0) & 0xFFFFFF, counter::kLit);
+    EXPECT_EQ(image.pixel(origin + bar) & 0xFFFFFF, counter::kBar);
+    EXPECT_EQ(ShownFrame(control_), 1);
+}
+
+TEST_F(ClipControlTest, RefusesFramesPastTheEndAndKeepsItsPicture) {
+    ASSERT_TRUE(Open(Clip(ClipCodec::Rle8, 10, 15, 4)));
+    ASSERT_TRUE(PlayClip(Control(), 6, 6, 1));
+    EXPECT_FALSE(PlayClip(Control(), 10, 10, 1));
+    EXPECT_FALSE(PlayClip(Control(), 2, 10, 1));
+    EXPECT_FALSE(PlayClip(Control(), 5, 3, 1));
+    EXPECT_EQ(ShownFrame(control_), 6);
+    // The highest 16-bit number stands for the last frame.
+    ASSERT_TRUE(PlayClip(Control(), kClipLastFrame, kClipLastFrame, 1));
+    EXPECT_EQ(ShownFrame(control_), 9);
+}
+
+// Records the frames shown, in order, until `until` is seen again after the
+// play is over or the time runs out.
+QVector<int> WatchFrames(QWidget* control, int expectedSteps, int timeoutMs) {
+    QVector<int> seen;
+    QElapsedTimer clock;
+    clock.start();
+    while (seen.size() < expectedSteps && clock.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        int n = ShownFrame(control);
+        if (seen.isEmpty() || seen.back() != n)
+            seen.push_back(n);
+    }
+    return seen;
+}
+
+TEST_F(ClipControlTest, PlaysInOrderAtTheClipsRateAndRepeats) {
+    const int rate = 5; // slow enough that no frame can slip past unseen
+    ASSERT_TRUE(Open(Clip(ClipCodec::Rle8, 8, rate, 3)));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(PlayClip(Control(), 2, 5, 2));
+    QVector<int> seen = WatchFrames(control_, 8, 30000);
+    qint64 elapsed = clock.elapsed();
+    EXPECT_EQ(seen, (QVector<int>{2, 3, 4, 5, 2, 3, 4, 5}));
+    // Seven steps of 200 ms from the start; generous bounds only.
+    EXPECT_GE(elapsed, 7 * 1000 / rate * 8 / 10);
+    EXPECT_LT(elapsed, 30000);
+    QTest::qWait(400);
+    EXPECT_EQ(ShownFrame(control_), 5); // the play is over: the last frame stays
+}
+
+TEST_F(ClipControlTest, StopKeepsTheFrameShown) {
+    ASSERT_TRUE(Open(Clip(ClipCodec::Raw, 8, 10)));
+    ASSERT_TRUE(PlayClip(Control(), 0, kClipLastFrame, kClipRepeatForever));
+    QVector<int> seen = WatchFrames(control_, 3, 30000);
+    ASSERT_EQ(seen, (QVector<int>{0, 1, 2}));
+    ASSERT_TRUE(StopClip(Control()));
+    int stopped = ShownFrame(control_);
+    QTest::qWait(400);
+    EXPECT_EQ(ShownFrame(control_), stopped);
+    EXPECT_GE(stopped, 2);
+}
+
+TEST_F(ClipControlTest, TransparentShowsTheParentWhereTheClipHasItsBackground) {
+    MakeControl(kDemoStyle);
+    ASSERT_TRUE(Open(Clip(ClipCodec::Rle8, 4, 15, 2)));
+    ASSERT_TRUE(PlayClip(Control(), 3, 3, 1));
+    EXPECT_EQ(ShownFrame(control_), 3);
+    EXPECT_FALSE(ShowsBackgroundColour(control_));
+    QImage image = GrabControl(control_);
+    QPoint origin((control_->width() - counter::kWidth) / 2,
+                  (control_->height() - counter::kHeight) / 2);
+    EXPECT_EQ(image.pixel(origin + QPoint(2, 2)), qRgb(0xC0, 0xC0, 0xC0));
+    // The border, and outside the clip the parent's own background.
+    EXPECT_NE(image.pixel(0, 0), qRgb(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(image.pixel(5, 5), qRgb(0xC0, 0xC0, 0xC0));
+}
+
+TEST_F(ClipControlTest, OpaqueShowsTheClipsBackground) {
+    ASSERT_TRUE(Open(Clip(ClipCodec::Raw, 2)));
+    EXPECT_TRUE(ShowsBackgroundColour(control_));
+}
+
+// Each broken file: open fails, the control is empty, play is refused.
+struct BrokenCase {
+    const char* name;
+    QByteArray (*make)(const QByteArray& good);
+};
+
+QByteArray Patched(QByteArray bytes, const char* chunk, int offset, const QByteArray& with) {
+    qsizetype at = bytes.indexOf(chunk);
+    if (at >= 0)
+        bytes.replace(at + offset, with.size(), with);
+    return bytes;
+}
+
+const BrokenCase kBroken[] = {
+    {"Empty", [](const QByteArray&) { return QByteArray(); }},
+    {"Noise",
+     [](const QByteArray& good) {
+         QByteArray bytes(good.size(), '\0');
+         for (qsizetype i = 0; i < bytes.size(); ++i)
+             bytes[i] = char((i * 7919 + 13) % 251);
+         return bytes;
+     }},
+    {"HeaderOnly", [](const QByteArray& good) { return good.left(200); }},
+    {"CutInHalf", [](const QByteArray& good) { return good.left(good.size() / 2); }},
+    {"CutBeforeIndex",
+     [](const QByteArray& good) { return good.left(good.lastIndexOf("idx1") - 100); }},
+    // BITMAPINFOHEADER follows the chunk's 8-byte head: width, height, ...,
+    // and the compression at 16.
+    {"UnlistedCodec", [](const QByteArray& good) { return Patched(good, "strf", 24, "FFV1"); }},
+    {"AbsurdWidth",
+     [](const QByteArray& good) { return Patched(good, "strf", 12, QByteArray("\0\0\1\0", 4)); }},
+    {"NoVideo", [](const QByteArray& good) { return Patched(good, "vids", 0, "txts"); }},
+    {"GarbledFrames",
+     [](const QByteArray& good) {
+         QByteArray bytes = good;
+         qsizetype movi = bytes.indexOf("movi");
+         for (qsizetype i = movi + 12; i < bytes.indexOf("idx1"); i += 3)
+             bytes[i] = char(0xE5);
+         return bytes;
+     }},
+};
+
+TEST_F(ClipControlTest, BrokenFilesLeaveTheControlEmpty) {
+    QByteArray good = ReadBytes(Clip(ClipCodec::Rle8, 12, 15, 4));
+    ASSERT_TRUE(Open(dir_.filePath("clip.avi")));
+    for (const BrokenCase& c : kBroken) {
+        SCOPED_TRACE(c.name);
+        QString path = WriteBytes(dir_, "broken.avi", c.make(good));
+        EXPECT_FALSE(Open(path));
+        EXPECT_FALSE(ShowsBackgroundColour(control_));
+        EXPECT_FALSE(PlayClip(Control(), 0, kClipLastFrame, kClipRepeatForever));
+        EXPECT_FALSE(PlayClip(Control(), 0, 0, 1));
+    }
+    EXPECT_FALSE(Open(dir_.filePath("missing.avi")));
+    EXPECT_FALSE(OpenClip(Control(), nullptr));
+    EXPECT_FALSE(ShowsBackgroundColour(control_));
+    // The control still works afterwards.
+    ASSERT_TRUE(Open(dir_.filePath("clip.avi")));
+    EXPECT_EQ(ShownFrame(control_), 0);
+}
+
+TEST_F(ClipControlTest, CloseEmptiesTheControl) {
+    ASSERT_TRUE(Open(Clip(ClipCodec::Raw, 4, 10)));
+    ASSERT_TRUE(PlayClip(Control(), 0, 3, kClipRepeatForever));
+    CloseClip(Control());
+    EXPECT_FALSE(ShowsBackgroundColour(control_));
+    EXPECT_FALSE(PlayClip(Control(), 0, 0, 1));
+    EXPECT_FALSE(StopClip(Control()));
+    QTest::qWait(200);
+    EXPECT_FALSE(ShowsBackgroundColour(control_));
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#include "tests/clip/clip_fixture.h"
+
+#include "tools/clip_pictures.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+QString WriteCounterClip(const QTemporaryDir& dir, const char* name, ClipCodec codec, int frames,
+                         int rate, int keyInterval) {
+    ClipSpec spec;
+    spec.codec = codec;
+    spec.width = counter::kWidth;
+    spec.height = counter::kHeight;
+    spec.frames = frames;
+    spec.rate = rate;
+    spec.keyInterval = keyInterval;
+    spec.palette = kCounterPalette;
+    spec.draw = DrawCounterFrame;
+    QString path = dir.filePath(QString::fromUtf8(name));
+    std::string error;
+    EXPECT_TRUE(WriteClip(path.toUtf8().constData(), spec, &error)) << error;
+    return path;
+}
+
+QImage GrabControl(QWidget* control) {
+    QWidget* parent = control->parentWidget();
+    QPixmap pixmap = parent ? parent->grab(control->geometry()) : control->grab();
+    return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+namespace {
+
+// Colours of the counter frames as decoded; Video-1 keeps 5 bits a channel.
+bool Near(QRgb pixel, uint32_t rgb) {
+    return std::abs(qRed(pixel) - int(rgb >> 16)) <= 12 &&
+           std::abs(qGreen(pixel) - int((rgb >> 8) & 0xFF)) <= 12 &&
+           std::abs(qBlue(pixel) - int(rgb & 0xFF)) <= 12;
+}
+
+} // namespace
+
+int ShownFrame(QWidget* control) {
+    using namespace counter;
+    QImage image = GrabControl(control);
+    QRect area = control->rect();
+    if (auto* frame = qobject_cast<QFrame*>(control))
+        area = frame->contentsRect();
+    QPoint origin =
+        area.topLeft() + QPoint((area.width() - kWidth) / 2, (area.height() - kHeight) / 2);
+    auto at = [&](int x, int y) { return image.pixel(origin + QPoint(x, y)); };
+    const int barY = (kBarTop + kBarBottom) / 2;
+    for (int x = kBarLeft; x < kBarRight; x += 8)
+        if (!Near(at(x, barY), kBar))
+            return -1;
+    int number = 0;
+    for (int bit = 0; bit < kBits; ++bit) {
+        int x = kCellLeft + bit * kCellStep + kCellWidth / 2;
+        for (int y = kCellTop + 2; y < kCellBottom - 2; y += 6) {
+            QRgb pixel = at(x, y);
+            bool lit = Near(pixel, kLit);
+            if (!lit && !Near(pixel, kUnlit))
+                return -1;
+            if (y == kCellTop + 2)
+                number |= lit ? 1 << bit : 0;
+            else if (lit != bool(number & (1 << bit)))
+                return -1;
+        }
+    }
+    return number;
+}
+
+bool ShowsBackgroundColour(QWidget* control) {
+    QImage image = GrabControl(control);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (Near(image.pixel(x, y), counter::kBackground))
+                return true;
+    return false;
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+QString WriteBytes(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
+    QString path = dir.filePath(QString::fromUtf8(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}

@@ -1,0 +1,26 @@
+// Clips for the tests, written into a fresh folder, and reading back from
+// the screen which counter frame an animation control shows.
+#pragma once
+
+#include "tools/clip_writer.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
+
+// A counter clip (frames that show their own number) written into `dir`.
+QString WriteCounterClip(const QTemporaryDir& dir, const char* name, ClipCodec codec, int frames,
+                         int rate = 15, int keyInterval = 1);
+
+// The number of the counter frame the control shows, centred in it, as
+// drawn over its parent; -1 when it shows no counter frame the right way up.
+int ShownFrame(QWidget* control);
+// Whether any pixel of the control shows a counter frame's background colour.
+bool ShowsBackgroundColour(QWidget* control);
+// The control as the screen shows it: its area of the parent.
+QImage GrabControl(QWidget* control);
+
+// Bytes of a file, and a file of given bytes.
+QByteArray ReadBytes(const QString& path);
+QString WriteBytes(const QTemporaryDir& dir, const char* name, const QByteArray& bytes);
