@@ -42,7 +42,7 @@ class PropertySheet : public QDialog {
 
         connect(ok_, &QPushButton::clicked, this, [this] { PressOk(); });
         connect(cancel_, &QPushButton::clicked, this, [this] { CancelSheet(); });
-        connect(apply_, &QPushButton::clicked, this, [this] { ApplyPages(); });
+        connect(apply_, &QPushButton::clicked, this, [this] { ApplyPages(false); });
     }
 
     void AddPage(const DialogDef& def, const SheetPage& pageDef) {
@@ -119,9 +119,10 @@ class PropertySheet : public QDialog {
     }
 
     // Deactivates the current page, then applies every initialised page in
-    // order. A refusal stops it and leaves the sheet open, with the page
-    // that refused made current and active again.
-    bool ApplyPages() {
+    // order; the current page is activated again unless the sheet closes. A
+    // refusal stops it and leaves the sheet open, with the page that refused
+    // made current and active again.
+    bool ApplyPages(bool closing) {
         if (Send(current_, MessageKind::PageDeactivate) == 0)
             return false;
         for (int i = 0; i < static_cast<int>(pages_.size()); ++i) {
@@ -135,11 +136,13 @@ class PropertySheet : public QDialog {
             applied_ = true;
         }
         apply_->setEnabled(false);
+        if (!closing)
+            Send(current_, MessageKind::PageActivate);
         return true;
     }
 
     void PressOk() {
-        if (ApplyPages())
+        if (ApplyPages(true))
             Finish();
     }
 

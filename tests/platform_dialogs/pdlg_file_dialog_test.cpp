@@ -1,0 +1,199 @@
+// Open and Save As, driven as a user does: a name typed into the dialog's
+// file-name field, then Enter.
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/file_dialog.h"
+#include "platform/qt_support.h"
+#include "tests/platform_dialogs/pdlg_support.h"
+
+namespace {
+
+const FileFilter kFilters[] = {{"Text Files (*.TXT)", "*.TXT"}, {"All Files (*.*)", "*.*"}};
+const unsigned kOpenOptions = kFileMustExist | kPathMustExist | kHideReadOnly | kShowHelp;
+
+// A request as the file commands make it, with its buffers, in `folder`.
+struct Request {
+    QByteArray folder;
+    char path[260] = "";
+    char title[260] = "";
+    FileDialogRequest request{};
+
+    Request(const QString& folderPath, const char* title, const char* extension, unsigned options)
+        : folder(QFile::encodeName(folderPath)) {
+        request.filters = kFilters;
+        request.filterCount = 2;
+        request.filterIndex = 0;
+        request.path = path;
+        request.pathSize = sizeof path;
+        request.fileTitle = this->title;
+        request.fileTitleSize = sizeof this->title;
+        request.initialFolder = folder.constData();
+        request.title = title;
+        request.defaultExtension = extension;
+        request.options = options;
+    }
+};
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QFileDialog* AsFileDialog(QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    EXPECT_NE(dialog, nullptr) << "no file dialog is open";
+    return dialog;
+}
+
+// Types `name` into the file-name field and presses Enter.
+void TypeName(QFileDialog* dialog, const QString& name) {
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, name);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Dismisses the next message box and remembers its text; anything else that
+// shows instead is a failure.
+void DismissNextMessageBox(QString* text) {
+    OnNextModal([text](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr) << "expected a message box";
+        *text = box->text();
+        box->accept();
+    });
+}
+
+TEST(PdlgFileDialog, OpenAddsTheDefaultExtensionAndRefusesAMissingFile) {
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("homes.txt"), "0\n0\n");
+    Request open(dir.path(), "Open a File", "*.txt", kOpenOptions);
+    QString refusal, help;
+    bool stayedOpen = false;
+    OnNextModal([&](QWidget* modal) {
+        QFileDialog* dialog = AsFileDialog(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Open a File");
+        EXPECT_EQ(dialog->nameFilters(), QStringList({"Text Files (*.TXT)", "All Files (*.*)"}));
+        EXPECT_EQ(dialog->selectedNameFilter(), "Text Files (*.TXT)");
+        // The added Help button says what the dialog is for.
+        QPushButton* helpButton = nullptr;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == "Help")
+                helpButton = button;
+        ASSERT_NE(helpButton, nullptr);
+        DismissNextMessageBox(&help);
+        QTest::mouseClick(helpButton, Qt::LeftButton);
+
+        DismissNextMessageBox(&refusal);
+        TypeName(dialog, "missing.txt");
+        stayedOpen = dialog->isVisible();
+        TypeName(dialog, "homes");
+    });
+    ASSERT_TRUE(RunOpenFileDialog(open.request));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_FALSE(refusal.isEmpty());
+    EXPECT_TRUE(help.contains("open")) << help.toStdString();
+    EXPECT_EQ(LastFileDialogError(), 0u);
+    EXPECT_STREQ(open.path, QFile::encodeName(dir.filePath("homes.txt")).constData());
+    EXPECT_STREQ(open.title, "homes.txt");
+}
+
+TEST(PdlgFileDialog, TextFilterShowsNamesWhateverTheirCase) {
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("homes.txt"), "0\n0\n");
+    WriteFile(dir.filePath("notes.doc"), "x");
+    Request open(dir.path(), "Open a File", "*.txt", kOpenOptions);
+    QStringList listed;
+    OnNextModal([&](QWidget* modal) {
+        QFileDialog* dialog = AsFileDialog(modal);
+        ASSERT_NE(dialog, nullptr);
+        // The names the dialog's own list offers, once it has read the folder.
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        QModelIndex folder = model->index(dir.path());
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        if (model->rowCount(folder) < 2)
+            loaded.wait();
+        for (int row = 0; row < model->rowCount(folder); ++row) {
+            QModelIndex entry = model->index(row, 0, folder);
+            if (model->flags(entry) & Qt::ItemIsEnabled)
+                listed << model->fileName(entry);
+        }
+        dialog->reject();
+    });
+    EXPECT_FALSE(RunOpenFileDialog(open.request));
+    EXPECT_EQ(listed, QStringList{"homes.txt"});
+}
+
+TEST(PdlgFileDialog, CancelFailsWithCodeZero) {
+    QTemporaryDir dir;
+    Request open(dir.path(), "Open a File", "*.txt", kOpenOptions);
+    OnNextModal([](QWidget* modal) {
+        ASSERT_NE(AsFileDialog(modal), nullptr);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(RunOpenFileDialog(open.request));
+    EXPECT_EQ(LastFileDialogError(), unsigned(kDialogCancelled));
+    EXPECT_STREQ(open.path, "");
+}
+
+TEST(PdlgFileDialog, SaveAsReplacesAnExistingFileWithoutAsking) {
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("homes.txt"), "old");
+    Request save(dir.path(), "Save File As", "txt", 0);
+    save.request.options = 0;
+    bool asked = false;
+    OnNextModal([&](QWidget* modal) {
+        QFileDialog* dialog = AsFileDialog(modal);
+        ASSERT_NE(dialog, nullptr);
+        // Any question about replacing the file would show up here first.
+        OnNextModal([&](QWidget* other) {
+            if (auto* box = qobject_cast<QMessageBox*>(other)) {
+                asked = true;
+                if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                    yes->click();
+                else
+                    box->accept();
+            }
+        });
+        TypeName(dialog, "homes");
+    });
+    ASSERT_TRUE(RunSaveFileDialog(save.request));
+    EXPECT_FALSE(asked);
+    EXPECT_STREQ(save.path, QFile::encodeName(dir.filePath("homes.txt")).constData());
+    EXPECT_STREQ(save.title, "homes.txt");
+}
+
+TEST(PdlgFileDialog, APathTooLongForTheBufferFailsWithBufferTooSmall) {
+    QTemporaryDir dir;
+    QString deep = dir.path() + "/" + QString(100, 'a') + "/" + QString(100, 'b');
+    ASSERT_TRUE(QDir().mkpath(deep));
+    Request save(deep, "Save File As", "txt", 0);
+    OnNextModal([](QWidget* modal) {
+        QFileDialog* dialog = AsFileDialog(modal);
+        ASSERT_NE(dialog, nullptr);
+        TypeName(dialog, QString(70, 'c'));
+    });
+    ASSERT_GT(QFile::encodeName(deep).size() + 70 + 5, 259);
+    EXPECT_FALSE(RunSaveFileDialog(save.request));
+    EXPECT_EQ(LastFileDialogError(), unsigned(kDialogBufferTooSmall));
+    EXPECT_STREQ(save.path, "") << "never a cut path";
+}
+
+} // namespace
