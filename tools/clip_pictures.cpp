@@ -146,13 +146,13 @@ void DrawWindow(Canvas& c, int left, int top, int w, int h, bool lit) {
 }
 
 void DrawSmoke(Canvas& c, int frame) {
-    const int chimneyX = 118, chimneyTop = 26;
+    const int chimneyX = 118, chimneyTop = 22;
     for (int puff = 0; puff < 4; ++puff) {
         int phase = (frame + puff * 5) % 20;
-        int y = chimneyTop - 3 - phase * 2;
+        int y = chimneyTop - 2 - phase * 3 / 2;
         int x = chimneyX + phase / 2;
-        int r = 2 + phase / 6;
-        c.Disc(x, y, r, phase < 10 ? kSmokeLight : kSmoke);
+        int r = 2 + phase / 5;
+        c.Disc(x, y, r, phase < 8 ? kSmokeLight : kSmoke);
     }
 }
 
