@@ -35,7 +35,9 @@ QString TextFromBytes(const char* bytes, int length) {
     return QString::fromLatin1(bytes, length);
 }
 
-QByteArray BytesFromText(const QString& text) { return text.toUtf8(); }
+QByteArray BytesFromText(const QString& text) {
+    return text.toUtf8();
+}
 
 int CopyBytesCut(const QByteArray& bytes, char* buf, int size) {
     if (buf == nullptr || size <= 0)
@@ -72,7 +74,9 @@ long SendToWidget(QWidget* widget, const Message& message) {
     return proc != nullptr ? proc(AsWindow(widget), message) : 0;
 }
 
-void SetWidgetControlId(QWidget* widget, int id) { widget->setProperty(kIdProperty, id); }
+void SetWidgetControlId(QWidget* widget, int id) {
+    widget->setProperty(kIdProperty, id);
+}
 
 int WidgetControlId(QWidget* widget) {
     if (widget == nullptr)
@@ -104,16 +108,24 @@ QWidget* HandlerWidget(QWidget* widget) {
 }
 
 QPixmap LoadImagePixmap(Instance instance, ResourceRef id, int size) {
+    return LoadImagePixmap(instance, id, size, size);
+}
+
+QPixmap LoadImagePixmap(Instance instance, ResourceRef id, int width, int height) {
     const ImageDef* def = FindImageDef(instance, id);
     if (def == nullptr)
         return QPixmap();
-    QSvgRenderer renderer(QString::fromUtf8(def->path));
+    return RenderSvgPixmap(QString::fromUtf8(def->path), width, height);
+}
+
+QPixmap RenderSvgPixmap(const QString& path, int width, int height) {
+    QSvgRenderer renderer(path);
     if (!renderer.isValid())
         return QPixmap();
     qreal scale = 1.0;
     if (QScreen* screen = QGuiApplication::primaryScreen())
         scale = screen->devicePixelRatio();
-    QPixmap pixmap(QSize(size, size) * scale);
+    QPixmap pixmap(QSize(width, height) * scale);
     pixmap.fill(Qt::transparent);
     {
         QPainter painter(&pixmap);

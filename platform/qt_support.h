@@ -15,8 +15,12 @@ struct InstanceRec {
 };
 
 // A Window is the QWidget itself.
-inline QWidget* AsWidget(Window window) { return reinterpret_cast<QWidget*>(window); }
-inline Window AsWindow(QWidget* widget) { return reinterpret_cast<Window>(widget); }
+inline QWidget* AsWidget(Window window) {
+    return reinterpret_cast<QWidget*>(window);
+}
+inline Window AsWindow(QWidget* widget) {
+    return reinterpret_cast<Window>(widget);
+}
 
 // The program's 8-bit text shown as UTF-8 where it is valid UTF-8, else as Latin-1.
 QString TextFromBytes(const char* bytes, int length = -1);
@@ -40,4 +44,7 @@ QWidget* HandlerWidget(QWidget* widget);
 // Images drawn from their SVG at `size` device-independent pixels, crisp at
 // the screen's scale. Null when there is no such image.
 QPixmap LoadImagePixmap(Instance instance, ResourceRef id, int size);
+QPixmap LoadImagePixmap(Instance instance, ResourceRef id, int width, int height);
+// An SVG file of the compiled-in resources drawn the same way.
+QPixmap RenderSvgPixmap(const QString& path, int width, int height);
 QIcon LoadImageIcon(Instance instance, ResourceRef id);

@@ -90,6 +90,8 @@ void DestroyWindow(Window window);
 void SetWindowTitle(Window window, const char* title);
 int GetWindowTitle(Window window, char* buf, int size);
 void GetClientSize(Window window, int* width, int* height);
+// Resizes a top-level window so that its client area gets this size (tests).
+void SetClientSize(Window window, int width, int height);
 Window GetParentWindow(Window window);
 int GetControlId(Window window);
 Window FindChild(Window parent, int id);
