@@ -98,7 +98,8 @@ int WriteListingTo(const char* path, Window owner) {
         return 0;
     }
     OutputFile file;
-    if (!file.Create(path)) {
+    // An empty path names no file (Save before any Open or Save As).
+    if (path[0] == '\0' || !file.Create(path)) {
         char message[kFilePathSize + 32];
         std::snprintf(message, sizeof message, "Could not create file %s", path);
         ShowError(owner, message);

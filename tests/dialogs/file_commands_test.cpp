@@ -1,0 +1,247 @@
+// Open, Save and Save As through the real file dialogs, with the files they
+// read and write.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <string>
+
+#include "dialogs/dialogs.h"
+#include "listing/listing_file.h"
+#include "mainwin/app_state.h"
+#include "tests/dialogs/dialog_test_support.h"
+#include "tests/dialogs/domivale_fixture.h"
+
+namespace {
+
+constexpr int kOpenCommand = 101;
+constexpr int kSaveCommand = 102;
+constexpr int kSaveAsCommand = 103;
+
+const char kSmallListing[] = "1\nRiverton\n1\n12 Elm Street,Riverton,950,3,2,Ann Smith,555-01\n";
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return file.readAll();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray ComposedListing() {
+    const ListingText text = GetDataBufferAndSize();
+    return QByteArray(text.data.get(), static_cast<qsizetype>(text.length));
+}
+
+class FileCommands : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StartDomivale();
+        ASSERT_TRUE(folder_.isValid());
+    }
+    QString PathIn(const char* name) const { return folder_.filePath(QString::fromUtf8(name)); }
+
+    // Runs a file command whose dialog is given `path`; the message boxes it
+    // showed come back.
+    QStringList RunWithFile(int command, const QString& path, QList<QWidget*>* owners = nullptr) {
+        ModalWatcher watcher;
+        watcher.Then([path](QWidget* dialog) { ChooseFile(dialog, path); });
+        RunMainCommand(command);
+        EXPECT_EQ(watcher.StepsLeft(), 0) << "no file dialog opened";
+        if (owners != nullptr)
+            *owners = watcher.MessageOwners();
+        return watcher.Messages();
+    }
+
+    QTemporaryDir folder_;
+};
+
+TEST_F(FileCommands, TheSampleOpensAndSavesToTheSameBytes) {
+    const QByteArray sample = ReadFile(QStringLiteral(SAMPLE_LISTING));
+    ASSERT_FALSE(sample.isEmpty());
+    const QString copy = PathIn("homes.txt");
+    WriteFile(copy, sample);
+
+    EXPECT_TRUE(RunWithFile(kOpenCommand, copy).isEmpty());
+    EXPECT_EQ(CityCount(), 4);
+    EXPECT_EQ(HouseCount(), 10);
+    EXPECT_EQ(CurrentFilePath(), copy.toStdString());
+    EXPECT_EQ(WindowTitle(), copy.chopped(4).toStdString());
+    for (int i = 0; i < CityCount(); ++i) // every house of the sample has its city
+        EXPECT_GT(CityAt(i).houseCount, 0) << CityAt(i).name;
+
+    WriteFile(copy, "overwritten");
+    RunMainCommand(kSaveCommand);
+    EXPECT_EQ(ReadFile(copy), sample);
+}
+
+TEST_F(FileCommands, AFailedOpenLeavesListingTitleAndPathAsTheyWere) {
+    const QString earlier = PathIn("earlier.txt");
+    WriteFile(earlier, kSmallListing);
+    ASSERT_TRUE(RunWithFile(kOpenCommand, earlier).isEmpty());
+    const std::string title = WindowTitle();
+    ASSERT_EQ(title, earlier.chopped(4).toStdString());
+    const QByteArray listing = ComposedListing();
+
+    struct Case {
+        const char* name;
+        QByteArray content;
+        const char* message;
+        bool mainWindowOwns;
+    };
+    const Case cases[] = {
+        {"empty.txt", "", "Zero bytes read.", true},
+        {"cities.txt", "17\nA\n", "Number of cities must be between 1 and 16", false},
+        {"houses.txt", "1\nA\n300\n", "Number of houses must be between 1 and 256", false},
+        {"negative.txt", "-3\n", "Number of cities must be between 1 and 16", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(PathIn(c.name), c.content);
+        QList<QWidget*> owners;
+        EXPECT_EQ(RunWithFile(kOpenCommand, PathIn(c.name), &owners), QStringList({c.message}));
+        ASSERT_EQ(owners.size(), 1);
+        EXPECT_EQ(owners[0] != nullptr, c.mainWindowOwns);
+        EXPECT_EQ(ComposedListing(), listing);
+        EXPECT_EQ(WindowTitle(), title);
+        EXPECT_EQ(CurrentFilePath(), earlier.toStdString());
+    }
+
+    // Save still writes to the file the listing came from.
+    ASSERT_TRUE(AddCity("Lakeside"));
+    RunMainCommand(kSaveCommand);
+    EXPECT_EQ(ReadFile(earlier), ComposedListing());
+    EXPECT_EQ(ReadFile(PathIn("cities.txt")), "17\nA\n");
+}
+
+TEST_F(FileCommands, CancelledDialogsShowNothingAndKeepThePath) {
+    SetCurrentFilePath("/some/where.txt");
+    LoadListing(kSmallListing);
+    for (int command : {kOpenCommand, kSaveAsCommand}) {
+        SCOPED_TRACE(command);
+        ModalWatcher watcher;
+        watcher.Then([](QWidget* dialog) { ClickButtonNamed(dialog, "Cancel"); });
+        RunMainCommand(command);
+        EXPECT_TRUE(watcher.Messages().isEmpty());
+        EXPECT_STREQ(CurrentFilePath(), "/some/where.txt");
+        EXPECT_EQ(HouseCount(), 1);
+    }
+}
+
+TEST_F(FileCommands, SaveAsReplacesAnExistingFileWithoutAsking) {
+    LoadListing(kSmallListing);
+    const QString target = PathIn("list.txt");
+    WriteFile(target, "an older file that is longer than the listing itself, by far\n");
+    EXPECT_TRUE(RunWithFile(kSaveAsCommand, target).isEmpty());
+    EXPECT_EQ(ReadFile(target), kSmallListing);
+    EXPECT_EQ(CurrentFilePath(), target.toStdString());
+    EXPECT_EQ(WindowTitle(), target.toStdString()); // the whole path after Save As
+    // Nothing left beside it.
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList({"list.txt"}));
+}
+
+TEST_F(FileCommands, SaveAsGivesTheTypedNameItsExtension) {
+    LoadListing(kSmallListing);
+    EXPECT_TRUE(RunWithFile(kSaveAsCommand, PathIn("plain")).isEmpty());
+    EXPECT_EQ(ReadFile(PathIn("plain.txt")), kSmallListing);
+    EXPECT_EQ(CurrentFilePath(), PathIn("plain.txt").toStdString());
+}
+
+TEST_F(FileCommands, AFileThatCannotBeCreatedIsNamedAndNothingElseChanges) {
+    LoadListing(kSmallListing);
+    SetCurrentFilePath(PathIn("kept.txt").toUtf8().constData());
+    const QString missing = PathIn("no-such-folder/list.txt");
+    const QStringList messages = RunWithFile(kSaveAsCommand, missing);
+    // The dialog itself may refuse a missing folder; if it lets it through,
+    // the save names the path.
+    if (!messages.isEmpty()) {
+        EXPECT_EQ(messages, QStringList({"Could not create file " + missing}));
+    }
+    EXPECT_EQ(CurrentFilePath(), PathIn("kept.txt").toStdString());
+    EXPECT_FALSE(QFileInfo::exists(missing));
+
+    // Save to a path in a missing folder says the same.
+    SetCurrentFilePath(missing.toUtf8().constData());
+    ModalWatcher watcher;
+    RunMainCommand(kSaveCommand);
+    EXPECT_EQ(watcher.Messages(), QStringList({"Could not create file " + missing}));
+    ASSERT_EQ(watcher.MessageOwners().size(), 1);
+    EXPECT_NE(watcher.MessageOwners()[0], nullptr);
+}
+
+TEST_F(FileCommands, SaveWithNoFileYetNamesTheEmptyPath) {
+    LoadListing(kSmallListing);
+    ModalWatcher watcher;
+    RunMainCommand(kSaveCommand);
+    EXPECT_EQ(watcher.Messages(), QStringList({"Could not create file "}));
+}
+
+// Every text at its full width: 15-character cities, agents and phones,
+// 63-character addresses, numbers of eleven characters.
+void MakeFullListing() {
+    ResetListing();
+    for (int i = 0; i < kMaxCities; ++i) {
+        std::string name = "City" + std::string(11, static_cast<char>('a' + i));
+        ASSERT_TRUE(AddCity(name.c_str()));
+    }
+    for (int row = 0; row < kMaxHouses; ++row) {
+        std::string address = std::to_string(1000 + row) + std::string(59, 'x');
+        ASSERT_TRUE(AddHouse(address.c_str(), CityAt(row % kMaxCities).name, -2147483647 - 1,
+                             -2147483647 - 1, 2147483647));
+        House& house = HouseAt(row);
+        CopyField(house.agentName, kAgentNameSize, std::string(15, 'n').c_str());
+        CopyField(house.agentPhone, kAgentPhoneSize, std::string(15, '5').c_str());
+    }
+}
+
+TEST_F(FileCommands, AFullWidthListingIsWrittenWholeAndReadsBack) {
+    MakeFullListing();
+    const QByteArray composed = ComposedListing();
+    // 16 city lines of 16 bytes; 256 house lines of 63+15+11+11+10+15+15+6+1.
+    EXPECT_EQ(composed.size(), 3 + 16 * 16 + 4 + 256 * 147);
+
+    const QString target = PathIn("full.txt");
+    EXPECT_TRUE(RunWithFile(kSaveAsCommand, target).isEmpty());
+    EXPECT_EQ(ReadFile(target), composed);
+
+    ResetListing();
+    EXPECT_TRUE(RunWithFile(kOpenCommand, target).isEmpty());
+    EXPECT_EQ(ComposedListing(), composed);
+    EXPECT_EQ(CityAt(0).houseCount, kMaxHouses / kMaxCities);
+}
+
+// A save that fails part way (here: the file-size limit of the process is
+// reached) reports it and leaves the earlier file whole.
+TEST_F(FileCommands, AnInterruptedSaveLeavesTheEarlierFileWhole) {
+    const QString target = PathIn("homes.txt");
+    WriteFile(target, kSmallListing);
+    SetCurrentFilePath(target.toUtf8().constData());
+    MakeFullListing();
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ModalWatcher watcher;
+    RunMainCommand(kSaveCommand);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(watcher.Messages(), QStringList({"Error writing file."}));
+    EXPECT_EQ(ReadFile(target), kSmallListing);
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList({"homes.txt"}));
+}
+
+} // namespace
