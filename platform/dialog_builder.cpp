@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/animation_widget.h"
@@ -47,7 +48,6 @@ QWidget* MakeControl(QWidget* host, const ControlDef& def) {
         auto* label = new QLabel(host);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setWordWrap(true);
         if (def.style & kControlBorder)
             label->setFrameStyle(QFrame::Box | QFrame::Plain);
         return label;
@@ -78,6 +78,20 @@ QWidget* MakeControl(QWidget* host, const ControlDef& def) {
         return CreateAnimationWidget(host, def.style);
     }
     return nullptr;
+}
+
+// A static of one line keeps its place but grows to show its whole text in
+// the dialog's font, which may be wider or taller than the layout's; a
+// static of several lines wraps its words within its rectangle.
+QRect FitStaticText(QLabel* label, QRect place) {
+    if (place.height() >= 2 * label->fontMetrics().height()) {
+        label->setWordWrap(true);
+        return place;
+    }
+    QSize needed = label->sizeHint();
+    place.setWidth(std::max(place.width(), needed.width()));
+    place.setHeight(std::max(place.height(), needed.height()));
+    return place;
 }
 
 void ConnectCommands(QWidget* control) {
@@ -128,10 +142,12 @@ void BuildDialogControls(QWidget* host, const DialogDef& def) {
             int field = DialogUnitsToRect(base, 0, 0, 0, kComboFieldUnits).height();
             place.setHeight(std::max(field, control->sizeHint().height()));
         }
-        control->setGeometry(place);
         if (controlDef.kind != ControlKind::Animation && controlDef.kind != ControlKind::ListBox)
             ShowControlBytes(control,
                              QByteArray(controlDef.text != nullptr ? controlDef.text : ""));
+        if (auto* label = qobject_cast<QLabel*>(control))
+            place = FitStaticText(label, place);
+        control->setGeometry(place);
         ConnectCommands(control);
     }
 }

@@ -124,6 +124,12 @@ TEST(PdlgDialog, ControlsSitAtTheirDialogUnitPlacesForTheDialogFont) {
                     EXPECT_EQ(actual.width(), expected.width());
                     EXPECT_GE(actual.height(), Pixels(12, baseY, 8));
                     EXPECT_LT(actual.height(), expected.height());
+                } else if (def.kind == ControlKind::Static) {
+                    // A line of text keeps its place and shows all of its text.
+                    EXPECT_EQ(actual.topLeft(), expected.topLeft());
+                    EXPECT_GE(actual.width(), expected.width());
+                    EXPECT_GE(actual.width(), controls[i]->sizeHint().width());
+                    EXPECT_GE(actual.height(), std::max(expected.height(), metrics.height()));
                 } else {
                     EXPECT_EQ(actual, expected);
                 }
