@@ -41,8 +41,12 @@ const DialogDef kDialogs[] = {
      int(std::size(kHouseControls))},
     {"AboutBox", "About", 160, 78, 144, 77, true, kAboutControls, int(std::size(kAboutControls))},
 };
-const ProgramResources kResources = {"Dialog Test", nullptr, 0,        nullptr, 0,
-                                     nullptr,       0,       kDialogs, 2};
+const MenuEntry kMenuEntries[] = {
+    {MenuEntryKind::Popup, "&File", 0, false},
+    {MenuEntryKind::Item, "E&xit", 101, false},
+};
+const MenuDef kMenus[] = {{"OwnerMenu", kMenuEntries, 2}};
+const ProgramResources kResources = {"Dialog Test", nullptr, 0, kMenus, 1, nullptr, 0, kDialogs, 2};
 
 Instance TestInstance() {
     static Instance instance = MakeInstance(&kResources);
@@ -160,6 +164,47 @@ TEST(PdlgDialog, PlacedDialogSitsAtItsPlaceAndInitialisingMayEndIt) {
     EXPECT_EQ(gHeard, std::vector<std::string>{"init"});
 
     EXPECT_EQ(RunDialog(TestInstance(), 12345, nullptr, RecordingProc), -1);
+}
+
+long OwnerProc(Window window, const Message& message) {
+    return DefaultWindowProc(window, message);
+}
+
+TEST(PdlgDialog, DialogsSitOverTheirOwner) {
+    static const WindowClass ownerClass = {"PdlgOwner", OwnerProc,         0,        TestInstance(),
+                                           0,           CursorKind::Arrow, 0xFFFFFF, "OwnerMenu"};
+    ASSERT_TRUE(RegisterWindowClass(ownerClass));
+    Window owner = CreateTopWindow("PdlgOwner", "Owner", kFrameOverlapped, 40, 30, 700, 500,
+                                   nullptr, TestInstance());
+    ASSERT_NE(owner, nullptr);
+    ShowWindow(owner, ShowState::Normal);
+    QWidget* ownerWidget = AsWidget(owner);
+    // The owner's client area lies below its menu bar.
+    QWidget* client = ownerWidget->childAt(ownerWidget->width() / 2, ownerWidget->height() / 2);
+    ASSERT_NE(client, nullptr);
+    ASSERT_GT(client->mapTo(ownerWidget, QPoint(0, 0)).y(), 0);
+
+    QPoint placed, expected;
+    OnNextModal([&](QWidget* modal) {
+        ASSERT_NE(modal, nullptr);
+        placed = modal->pos();
+        int x = 160, y = 78;
+        DialogUnitsToPixels(AsWindow(modal), &x, &y, nullptr, nullptr);
+        expected = client->mapToGlobal(QPoint(x, y));
+        EndDialog(AsWindow(modal), 1);
+    });
+    RunDialog(TestInstance(), "AboutBox", owner, RecordingProc);
+    EXPECT_EQ(placed, expected) << "placed from the owner's client area";
+
+    QPoint centre, ownerCentre = ownerWidget->frameGeometry().center();
+    OnNextModal([&](QWidget* modal) {
+        ASSERT_NE(modal, nullptr);
+        centre = modal->frameGeometry().center();
+        EndDialog(AsWindow(modal), 1);
+    });
+    RunDialog(TestInstance(), 700, owner, RecordingProc);
+    EXPECT_LE((centre - ownerCentre).manhattanLength(), 2) << "centred over its owner";
+    DestroyWindow(owner);
 }
 
 TEST(PdlgDialog, KeysAndClicksReachTheHandlerAndOnlyItEndsTheDialog) {
