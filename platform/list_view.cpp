@@ -134,6 +134,7 @@ ListViewWidget::ListViewWidget(QWidget* parent, ListMode mode, unsigned style)
     icons_->setModel(model_);
     report_->setModel(model_);
     report_->setSelectionModel(icons_->selectionModel()); // one selection for both
+    header_->setSectionsClickable(true); // the view made it unclickable when it took it
     SetUpView(icons_, style);
     SetUpView(report_, style);
     stack_->addWidget(icons_);

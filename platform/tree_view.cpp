@@ -49,9 +49,9 @@ class TreeViewWidget : public QTreeWidget {
     }
 
     void DeleteAll() {
-        bool hadSelection = reportedSelection_;
-        clear(); // a reset of the model: the selection goes without a signal
-        if (hadSelection)
+        clear();
+        // The selection may go without a signal when the model is reset.
+        if (reportedSelection_)
             ReportSelection();
     }
 
