@@ -24,6 +24,11 @@ build-sanitize: deps
 run: build
 	$(BUILD_DIR)/bin/domivale
 
+# clipdemo plays TARVO.AVI from the folder it runs in: the build writes it into bin/.
+.PHONY: clipdemo
+clipdemo: build
+	cd $(BUILD_DIR)/bin && ./clipdemo
+
 test-plain: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 

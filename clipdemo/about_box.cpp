@@ -1,0 +1,17 @@
+// The About box: OK closes it.
+#include "clipdemo/clipdemo.h"
+
+long AboutDlgProc(Window dialog, const Message& message) {
+    switch (message.kind) {
+    case MessageKind::InitDialog:
+        return 1;
+    case MessageKind::Command:
+        if (message.id == 1) {
+            EndDialog(dialog, 1);
+            return 1;
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,32 @@
+// clipdemo: a window with a menu from which a demo dialog plays, stops and
+// steps through a clip in an animation control.
+#pragma once
+
+#include "platform/platform.h"
+
+// Menu commands.
+enum : int {
+    kCmdRunDemo = 100,
+    kCmdExit = 101,
+    kCmdAbout = 200,
+};
+
+// The demo dialog and its controls.
+enum : int {
+    kDemoDialog = 108,
+    kDemoAnimation = 1025,
+    kDemoPlay = 1026,
+    kDemoStop = 1027,
+    kDemoSeek = 1028,
+    kDemoQuit = 1,
+};
+
+constexpr int kClipDemoIcon = 300;
+constexpr int kLastSeekFrame = 32;
+
+extern const ProgramResources kClipDemoResources;
+
+int ClipDemoMain(Instance instance, ShowState show);
+long MainWndProc(Window window, const Message& message);
+long DemoDlgProc(Window dialog, const Message& message);
+long AboutDlgProc(Window dialog, const Message& message);

@@ -1,0 +1,58 @@
+// clipdemo's menu, dialog layouts and icon.
+#include "clipdemo/clipdemo.h"
+
+namespace {
+
+const MenuEntry kOptionsMenu[] = {
+    {MenuEntryKind::Popup, "&Options", 0, false},
+    {MenuEntryKind::Item, "&Run Demo!", kCmdRunDemo, false},
+    {MenuEntryKind::Separator, nullptr, 0, false},
+    {MenuEntryKind::Item, "E&xit", kCmdExit, false},
+    {MenuEntryKind::Popup, "&Help", 0, false},
+    {MenuEntryKind::Item, "&About...", kCmdAbout, false},
+};
+
+const MenuDef kMenus[] = {
+    {"OPTIONSMENU", kOptionsMenu, sizeof kOptionsMenu / sizeof kOptionsMenu[0]},
+};
+
+const ControlDef kDemoControls[] = {
+    {ControlKind::Animation, kDemoAnimation, "", 22, 17, 251, 88,
+     kAnimationCentre | kAnimationTransparent | kControlBorder},
+    {ControlKind::Button, kDemoPlay, "Play", 22, 122, 49, 14, 0},
+    {ControlKind::Button, kDemoStop, "Stop", 89, 122, 49, 14, 0},
+    {ControlKind::Button, kDemoSeek, "Seek", 156, 122, 49, 14, 0},
+    {ControlKind::DefaultButton, kDemoQuit, "Quit", 223, 122, 50, 14, 0},
+};
+
+const ControlDef kAboutControls[] = {
+    {ControlKind::Static, -1, "Kindral Demo version 1.0", 28, 17, 92, 8, 0},
+    {ControlKind::Static, -1, "By the Kindral team", 36, 27, 76, 8, 0},
+    {ControlKind::Static, -1, "Built on Qt and FFmpeg", 25, 37, 99, 8, 0},
+    {ControlKind::DefaultButton, 1, "OK", 54, 51, 40, 14, 0},
+};
+
+const DialogDef kDialogs[] = {
+    {kDemoDialog, "Animation Demo", 0, 0, 304, 146, false, kDemoControls,
+     sizeof kDemoControls / sizeof kDemoControls[0]},
+    {"AboutBox", "About the Kindral Control Sample", 160, 78, 144, 77, true, kAboutControls,
+     sizeof kAboutControls / sizeof kAboutControls[0]},
+};
+
+const ImageDef kImages[] = {
+    {kClipDemoIcon, ":/clipdemo/images/film_strip.svg"},
+};
+
+} // namespace
+
+const ProgramResources kClipDemoResources = {
+    "clipdemo",
+    nullptr,
+    0,
+    kMenus,
+    1,
+    kImages,
+    sizeof kImages / sizeof kImages[0],
+    kDialogs,
+    sizeof kDialogs / sizeof kDialogs[0],
+};

@@ -1,0 +1,18 @@
+// Start-up: the window class, the main window and the message loop.
+#include "clipdemo/clipdemo.h"
+
+int ClipDemoMain(Instance instance, ShowState show) {
+    InitStandardControls();
+    WindowClass windowClass{"SampleWClass", MainWndProc,       0,        instance,
+                            kClipDemoIcon,  CursorKind::Arrow, 0xFFFFFF, "OPTIONSMENU"};
+    if (!RegisterWindowClass(windowClass))
+        return 0;
+    Window window =
+        CreateTopWindow("SampleWClass", "Kindral Control Sample", kFrameOverlapped, kDefaultPlace,
+                        kDefaultPlace, kDefaultPlace, kDefaultPlace, nullptr, instance);
+    if (window == nullptr)
+        return 0;
+    ShowWindow(window, show);
+    PaintWindowNow(window);
+    return RunMessageLoop();
+}

@@ -1,0 +1,313 @@
+// clipdemo as a user drives it: its menu, the demo dialog's Play, Stop, Seek
+// and Quit, the About box, and the frame the animation control shows.
+#include "clipdemo/clipdemo.h"
+#include "platform/qt_support.h"
+#include "tests/clip/clip_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const char* const kTitle = "Kindral Control Sample";
+
+QWidget* MainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == kTitle && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+QAction* FindAction(const QList<QAction*>& actions, const QString& text) {
+    for (QAction* a : actions)
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+// Clicks a menu title on the menu bar, then an item of its menu. `whileOpen`
+// runs once the item's command is under way (inside a dialog it opens).
+void ChooseMenuItem(const char* title, const char* item,
+                    const std::function<void()>& whileOpen = {}) {
+    QWidget* window = MainWindow();
+    ASSERT_NE(window, nullptr);
+    auto* bar = window->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QAction* titleAction = FindAction(bar->actions(), title);
+    ASSERT_NE(titleAction, nullptr) << title;
+    QMenu* menu = titleAction->menu();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(titleAction).center());
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    QAction* itemAction = FindAction(menu->actions(), item);
+    ASSERT_NE(itemAction, nullptr) << item;
+    if (whileOpen)
+        QTimer::singleShot(0, whileOpen);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(itemAction).center());
+}
+
+QWidget* OpenDialog(const char* caption) {
+    QWidget* w = QApplication::activeModalWidget();
+    return w != nullptr && w->isVisible() && w->windowTitle() == caption ? w : nullptr;
+}
+
+QWidget* WaitForDialog(const char* caption) {
+    return QTest::qWaitFor([caption] { return OpenDialog(caption) != nullptr; })
+               ? OpenDialog(caption)
+               : nullptr;
+}
+
+bool WaitForDialogClosed(const char* caption) {
+    return QTest::qWaitFor([caption] { return OpenDialog(caption) == nullptr; });
+}
+
+void ClickButton(QWidget* dialog, const char* text) {
+    for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+        if (b->text() == text) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << text;
+}
+
+// Runs the demo dialog from the menu with `body`; Quit closes it afterwards
+// (also when the body stops at a failed assertion).
+void WithDemoDialog(const std::function<void(QWidget* dialog, QWidget* control)>& body) {
+    bool ran = false;
+    ChooseMenuItem("&Options", "&Run Demo!", [&] {
+        QWidget* dialog = WaitForDialog("Animation Demo");
+        if (dialog == nullptr)
+            return;
+        QPointer<QWidget> guard(dialog);
+        body(dialog, AsWidget(GetDialogItem(AsWindow(dialog), kDemoAnimation)));
+        ran = true;
+        if (guard && guard->isVisible())
+            ClickButton(dialog, "Quit");
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(WaitForDialogClosed("Animation Demo")) << "Quit closes the dialog";
+}
+
+class ClipDemoTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        // Five frames a second: every frame stands long enough to be read.
+        clip_ = WriteCounterClip(dir_, "TARVO.AVI", ClipCodec::Rle8, 40, 5, 8);
+        previous_ = QDir::currentPath();
+        QDir::setCurrent(dir_.path());
+    }
+    void TearDown() override {
+        QDir::setCurrent(previous_);
+        // Windows of this run only; deleting one deletes the windows it owns.
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowTitle() == kTitle)
+                windows << QPointer<QWidget>(w);
+        for (const QPointer<QWidget>& w : windows)
+            delete w.data();
+    }
+    // Starts clipdemo, runs `script` inside its message loop, then Exit.
+    int RunClipDemo(const std::function<void()>& script) {
+        QTimer::singleShot(0, [&] {
+            script();
+            ChooseMenuItem("&Options", "E&xit");
+        });
+        static Instance instance = MakeInstance(&kClipDemoResources);
+        return ClipDemoMain(instance, ShowState::Normal);
+    }
+
+    QTemporaryDir dir_;
+    QString clip_;
+    QString previous_;
+};
+
+// Clicks Seek and reads the frame shown.
+int Seek(QWidget* dialog, QWidget* control) {
+    ClickButton(dialog, "Seek");
+    return ShownFrame(control);
+}
+
+TEST_F(ClipDemoTest, SeekBeforePlayDoesNothing) {
+    RunClipDemo([] {
+        WithDemoDialog([](QWidget* dialog, QWidget* control) {
+            EXPECT_EQ(Seek(dialog, control), -1);
+            EXPECT_EQ(Seek(dialog, control), -1);
+            ClickButton(dialog, "Play");
+            EXPECT_EQ(ShownFrame(control), 0);
+            EXPECT_EQ(Seek(dialog, control), 1); // the Seeks before counted for nothing
+        });
+    });
+}
+
+TEST_F(ClipDemoTest, SeeksShowOneTwoThreeAndTheClipStaysThere) {
+    RunClipDemo([] {
+        WithDemoDialog([](QWidget* dialog, QWidget* control) {
+            ClickButton(dialog, "Play");
+            EXPECT_EQ(Seek(dialog, control), 1);
+            EXPECT_EQ(Seek(dialog, control), 2);
+            EXPECT_EQ(Seek(dialog, control), 3);
+            QTest::qWait(600); // three frames' time at the clip's rate
+            EXPECT_EQ(ShownFrame(control), 3);
+            ClickButton(dialog, "Play"); // still playing: Play does nothing
+            EXPECT_EQ(ShownFrame(control), 3);
+        });
+    });
+}
+
+TEST_F(ClipDemoTest, ThirtyFiveSeeksShowOneToThirtyTwoThenThirtyTwo) {
+    RunClipDemo([] {
+        WithDemoDialog([](QWidget* dialog, QWidget* control) {
+            ClickButton(dialog, "Play");
+            for (int i = 1; i <= 35; ++i)
+                EXPECT_EQ(Seek(dialog, control), i <= 32 ? i : 32) << "Seek " << i;
+        });
+    });
+}
+
+TEST_F(ClipDemoTest, PlayStopPlayStartsAgainFromFrameZero) {
+    RunClipDemo([] {
+        WithDemoDialog([](QWidget* dialog, QWidget* control) {
+            ClickButton(dialog, "Play");
+            EXPECT_EQ(ShownFrame(control), 0);
+            EXPECT_EQ(Seek(dialog, control), 1);
+            ClickButton(dialog, "Stop");
+            ClickButton(dialog, "Play");
+            EXPECT_EQ(ShownFrame(control), 0);
+            ASSERT_TRUE(QTest::qWaitFor([control] { return ShownFrame(control) >= 2; }, 10000))
+                << "the clip plays on";
+            ClickButton(dialog, "Stop");
+            int stopped = ShownFrame(control);
+            QTest::qWait(500);
+            EXPECT_EQ(ShownFrame(control), stopped);
+            EXPECT_EQ(Seek(dialog, control), stopped); // stopped: Seek does nothing
+            ClickButton(dialog, "Play");
+            EXPECT_EQ(ShownFrame(control), 0);
+            EXPECT_EQ(Seek(dialog, control), 2); // Stop kept the next Seek's frame
+        });
+    });
+}
+
+// A double click's own command is not a plain click: only the clicks it
+// makes step the clip.
+TEST_F(ClipDemoTest, ADoubleClickOnSeekStepsOnlyForItsClicks) {
+    RunClipDemo([] {
+        WithDemoDialog([](QWidget* dialog, QWidget* control) {
+            ClickButton(dialog, "Play");
+            QPushButton* seek = nullptr;
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                if (b->text() == "Seek")
+                    seek = b;
+            ASSERT_NE(seek, nullptr);
+            QSignalSpy clicks(seek, &QPushButton::clicked);
+            QTest::mouseDClick(seek, Qt::LeftButton);
+            const int plain = static_cast<int>(clicks.count());
+            EXPECT_EQ(ShownFrame(control), plain);
+            EXPECT_EQ(Seek(dialog, control), plain + 1);
+        });
+    });
+}
+
+TEST_F(ClipDemoTest, QuitAndOpeningAgainResets) {
+    RunClipDemo([] {
+        WithDemoDialog([](QWidget* dialog, QWidget* control) {
+            ClickButton(dialog, "Play");
+            EXPECT_EQ(Seek(dialog, control), 1);
+            EXPECT_EQ(Seek(dialog, control), 2);
+        });
+        WithDemoDialog([](QWidget* dialog, QWidget* control) {
+            EXPECT_EQ(ShownFrame(control), -1);
+            EXPECT_EQ(Seek(dialog, control), -1); // not playing
+            ClickButton(dialog, "Play");
+            EXPECT_EQ(Seek(dialog, control), 1);
+        });
+    });
+}
+
+TEST_F(ClipDemoTest, OnlyQuitClosesTheDialogAndOnlyOkTheAboutBox) {
+    RunClipDemo([] {
+        WithDemoDialog([](QWidget* dialog, QWidget* control) {
+            ClickButton(dialog, "Play");
+            EXPECT_EQ(Seek(dialog, control), 1);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            dialog->close(); // the close box
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(Seek(dialog, control), 2); // the state lives on
+        });
+        bool ran = false;
+        ChooseMenuItem("&Help", "&About...", [&] {
+            QWidget* about = WaitForDialog("About the Kindral Control Sample");
+            ASSERT_NE(about, nullptr);
+            QStringList lines;
+            for (QLabel* label : about->findChildren<QLabel*>())
+                lines << label->text();
+            EXPECT_TRUE(lines.contains("Kindral Demo version 1.0"))
+                << lines.join('|').toStdString();
+            EXPECT_EQ(lines.size(), 3);
+            QTest::keyClick(about, Qt::Key_Escape);
+            about->close();
+            QApplication::processEvents();
+            EXPECT_TRUE(about->isVisible());
+            ClickButton(about, "OK");
+            ran = true;
+        });
+        EXPECT_TRUE(ran);
+        EXPECT_TRUE(WaitForDialogClosed("About the Kindral Control Sample"));
+    });
+}
+
+TEST_F(ClipDemoTest, AMissingOrCorruptClipLeavesTheControlEmpty) {
+    const QString clip = clip_;
+    RunClipDemo([clip] {
+        QFile::remove(clip);
+        WithDemoDialog([](QWidget* dialog, QWidget* control) {
+            ClickButton(dialog, "Play");
+            EXPECT_EQ(ShownFrame(control), -1);
+            EXPECT_EQ(Seek(dialog, control), -1);
+            EXPECT_EQ(QApplication::activeModalWidget(), dialog) << "nothing is reported";
+        });
+        QFile noise(clip);
+        ASSERT_TRUE(noise.open(QIODevice::WriteOnly));
+        noise.write(QByteArray("RIFF\x10\0\0\0AVI LIST", 16) + QByteArray(4000, '\x5a'));
+        noise.close();
+        WithDemoDialog([](QWidget* dialog, QWidget* control) {
+            ClickButton(dialog, "Play");
+            EXPECT_EQ(Seek(dialog, control), -1);
+            EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+        });
+        EXPECT_NE(MainWindow(), nullptr) << "the program runs on";
+    });
+}
+
+TEST_F(ClipDemoTest, ExitEndsTheProgramWithCodeZeroLeavingTheWindow) {
+    int code = RunClipDemo([] {
+        QWidget* window = MainWindow();
+        ASSERT_NE(window, nullptr);
+        auto* bar = window->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        QStringList items;
+        for (QAction* title : bar->actions()) {
+            items << title->text();
+            for (QAction* item : title->menu()->actions())
+                items << (item->isSeparator() ? QString("-") : item->text());
+        }
+        EXPECT_EQ(items.join('|'), "&Options|&Run Demo!|-|E&xit|&Help|&About...");
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(MainWindow(), nullptr); // Exit does not close the window first
+}
+
+} // namespace
