@@ -2,6 +2,7 @@
 // the clip's rate, refusing what it cannot show.
 #include "platform/animation.h"
 #include "platform/animation_widget.h"
+#include "platform/clip_decoder.h"
 #include "platform/qt_support.h"
 #include "platform/resources.h"
 #include "tests/clip/clip_fixture.h"
@@ -235,6 +236,23 @@ TEST_F(ClipControlTest, CloseEmptiesTheControl) {
     EXPECT_FALSE(StopClip(Control()));
     QTest::qWait(200);
     EXPECT_FALSE(ShowsBackgroundColour(control_));
+}
+
+} // namespace
+
+namespace {
+
+// The clip the build writes for clipdemo: a loop of at least 33 frames at
+// 15 frames a second, opened through the same decoder.
+TEST(DemoClip, IsALoopOfAtLeast33FramesAt15PerSecond) {
+    ClipDecoder decoder;
+    ASSERT_TRUE(decoder.Open(DEMO_CLIP));
+    EXPECT_GE(decoder.FrameCount(), 33);
+    EXPECT_EQ(decoder.FrameTime(15), 1000000);
+    EXPECT_EQ(decoder.Width(), kHouseWidth);
+    QImage last;
+    EXPECT_TRUE(decoder.DecodeFrame(decoder.FrameCount() - 1, &last));
+    EXPECT_EQ(last.size(), QSize(kHouseWidth, kHouseHeight));
 }
 
 } // namespace
