@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -123,18 +122,21 @@ TEST(PdlgFileDialog, TextFilterShowsNamesWhateverTheirCase) {
     OnNextModal([&](QWidget* modal) {
         QFileDialog* dialog = AsFileDialog(modal);
         ASSERT_NE(dialog, nullptr);
-        // The names the dialog's own list offers, once it has read the folder.
+        // The names the dialog's own list offers, as it reads the folder.
         auto* model = dialog->findChild<QFileSystemModel*>();
         ASSERT_NE(model, nullptr);
-        QModelIndex folder = model->index(dir.path());
-        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
-        if (model->rowCount(folder) < 2)
-            loaded.wait();
-        for (int row = 0; row < model->rowCount(folder); ++row) {
-            QModelIndex entry = model->index(row, 0, folder);
-            if (model->flags(entry) & Qt::ItemIsEnabled)
-                listed << model->fileName(entry);
-        }
+        auto offered = [&] {
+            QStringList names;
+            QModelIndex folder = model->index(dir.path());
+            for (int row = 0; row < model->rowCount(folder); ++row) {
+                QModelIndex entry = model->index(row, 0, folder);
+                if (model->flags(entry) & Qt::ItemIsEnabled)
+                    names << model->fileName(entry);
+            }
+            return names;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return offered().contains("homes.txt"); }));
+        listed = offered();
         dialog->reject();
     });
     EXPECT_FALSE(RunOpenFileDialog(open.request));
