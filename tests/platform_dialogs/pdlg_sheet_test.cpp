@@ -72,7 +72,14 @@ long RecordPage(int page, const Message& message) {
     return message.kind == MessageKind::InitDialog ? 1 : 0;
 }
 
-long FirstPageProc(Window, const Message& message) {
+long FirstPageProc(Window page, const Message& message) {
+    if (message.kind == MessageKind::InitDialog)
+        AddListEntry(page, 501, "Lakeside");
+    if (message.kind == MessageKind::PageActivate) {
+        // What a page puts into its fields is no edit of the user's.
+        SetItemText(page, 701, "12 Elm St");
+        SelectListEntry(page, 501, 0);
+    }
     return RecordPage(1, message);
 }
 long SecondPageProc(Window, const Message& message) {
