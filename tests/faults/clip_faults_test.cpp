@@ -1,0 +1,252 @@
+// Clip files that are not clips, or lie in their headers: opening fails
+// cleanly (or, where a header field is one the player has no use for, the
+// clip still plays), and the memory a clip takes never follows what its header
+// claims. Each case runs in a child process so that its peak memory can be
+// read on its own.
+#include "platform/clip_decoder.h"
+#include "tools/clip_writer.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Bytes = std::string;
+
+// How a clip that opened went on: every frame up to the fourth decoded.
+enum Outcome { kRefused = 10, kPlayed = 11, kOpenedButBroken = 12 };
+
+constexpr int kWidth = 16;
+constexpr int kHeight = 8;
+constexpr int kFrames = 12;
+
+void DrawBand(int frame, uint8_t* pixels) {
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            pixels[y * kWidth + x] = ((x + y + frame) % 8) < 2 ? 1 : 0;
+}
+const uint32_t kPalette[256] = {0x102030, 0xF0E0D0};
+
+Bytes ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteFile(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+void PutLe32(Bytes* bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        (*bytes)[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A copy of `clip` with the 32-bit field `offset` bytes into the data of
+// the first chunk tagged `chunk` set to `value`.
+Bytes WithField(const Bytes& clip, const char* chunk, size_t offset, uint32_t value) {
+    Bytes bytes = clip;
+    const size_t at = bytes.find(chunk);
+    if (at == Bytes::npos || at + 8 + offset + 4 > bytes.size()) {
+        ADD_FAILURE() << "no " << chunk << " field at " << offset;
+        return bytes;
+    }
+    PutLe32(&bytes, at + 8 + offset, value);
+    return bytes;
+}
+
+uint32_t FourCc(const char* code) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(code[0])) |
+           static_cast<uint32_t>(static_cast<unsigned char>(code[1])) << 8 |
+           static_cast<uint32_t>(static_cast<unsigned char>(code[2])) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(code[3])) << 24;
+}
+
+// A RIFF file of another kind: one second of 8 kHz mono PCM sound.
+Bytes WaveFile() {
+    Bytes bytes = "RIFF----WAVEfmt ";
+    bytes += Bytes("\x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0", 20);
+    bytes += "data----";
+    bytes += Bytes(8000, '\x80');
+    PutLe32(&bytes, 4, static_cast<uint32_t>(bytes.size() - 8));
+    PutLe32(&bytes, 40, 8000);
+    return bytes;
+}
+
+// What a child made of a clip file, and the most memory it held.
+struct ChildRun {
+    int outcome;
+    long peakKb;
+};
+
+ChildRun OpenInChild(const fs::path& path) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ClipDecoder clip;
+        if (!clip.Open(path.c_str()))
+            _exit(clip.FrameCount() == 0 ? kRefused : kOpenedButBroken);
+        QImage image;
+        for (int n = 0; n < clip.FrameCount() && n < 4; ++n)
+            if (!clip.DecodeFrame(n, &image) || image.width() != clip.Width())
+                _exit(kOpenedButBroken);
+        _exit(kPlayed);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
+        return {-1, 0};
+    const int outcome = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    return {outcome, usage.ru_maxrss};
+}
+
+class ClipFaults : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/faults-clips-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        for (ClipCodec codec : {ClipCodec::Raw, ClipCodec::Rle8, ClipCodec::Video1}) {
+            ClipSpec spec;
+            spec.codec = codec;
+            spec.width = kWidth;
+            spec.height = kHeight;
+            spec.frames = kFrames;
+            spec.keyInterval = 4;
+            spec.palette = kPalette;
+            spec.draw = DrawBand;
+            const fs::path path = folder_ / "good.avi";
+            std::string error;
+            ASSERT_TRUE(WriteClip(path.c_str(), spec, &error)) << error;
+            good_.push_back(ReadFile(path));
+        }
+        rle8_ = good_[1];
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    ChildRun OpenBytes(const Bytes& bytes) {
+        const fs::path path = folder_ / "case.avi";
+        WriteFile(path, bytes);
+        return OpenInChild(path);
+    }
+
+    fs::path folder_;
+    std::vector<Bytes> good_; // raw, rle8, video1
+    Bytes rle8_;
+};
+
+TEST_F(ClipFaults, TheUnspoiltClipsPlay) {
+    for (const Bytes& clip : good_)
+        EXPECT_EQ(OpenBytes(clip).outcome, kPlayed);
+}
+
+// Cut anywhere before the last frame's data ends: no frame may be missing.
+TEST_F(ClipFaults, ATruncatedClipIsRefusedWhereverItIsCut) {
+    for (const Bytes& clip : good_) {
+        const size_t index = clip.rfind("idx1");
+        ASSERT_NE(index, Bytes::npos);
+        for (size_t cut = 0; cut < index; cut += 97) {
+            SCOPED_TRACE("cut at " + std::to_string(cut) + " of " + std::to_string(clip.size()));
+            EXPECT_EQ(OpenBytes(clip.substr(0, cut)).outcome, kRefused);
+        }
+    }
+}
+
+TEST_F(ClipFaults, FilesOfTheWrongContainerOrCodecAreRefused) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
+    Bytes riffx = rle8_;
+    riffx[3] = 'X';
+    const Case cases[] = {
+        {"zero length", Bytes()},
+        {"a sound file (RIFF WAVE)", WaveFile()},
+        {"a listing file", "1\nRiverton\n1\n12 Elm Street,Riverton,950,3,2,Ann,555\n"},
+        {"big-endian RIFX", riffx},
+        {"H.264 named in both headers",
+         WithField(WithField(rle8_, "strh", 4, FourCc("H264")), "strf", 16, FourCc("H264"))},
+        {"Motion JPEG in the format", WithField(rle8_, "strf", 16, FourCc("MJPG"))},
+        {"Cinepak claimed for RLE data", WithField(rle8_, "strf", 16, FourCc("cvid"))},
+        {"a sound stream only", WithField(rle8_, "strh", 0, FourCc("auds"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(OpenBytes(c.bytes).outcome, kRefused);
+    }
+}
+
+// Sizes and counts far beyond any clip: a picture side over 4096 pixels, or
+// of none, and more frames claimed than the file holds, are refused; fields
+// the player does not rely on may say anything. Either way the peak memory
+// stays within a bound set by the largest clip taken, 4096 x 4096 pixels,
+// whose pictures are 64 MB each: eight of them, as the sanitizer build keeps
+// freed memory a while. Claims of 2^31 frames or 65536-pixel sides would go
+// far past it.
+TEST_F(ClipFaults, AbsurdSizesAndCountsAreRefusedAndMemoryStaysBounded) {
+    const ChildRun baseline = OpenBytes(rle8_);
+    ASSERT_EQ(baseline.outcome, kPlayed);
+    constexpr long kBoundKb = 8 * 64 * 1024;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool mustRefuse;
+    };
+    const Case cases[] = {
+        {"width 65536", WithField(rle8_, "strf", 4, 65536), true},
+        {"height 2^31 - 1", WithField(rle8_, "strf", 8, 0x7FFFFFFF), true},
+        {"width 4097", WithField(rle8_, "strf", 4, 4097), true},
+        {"width 0", WithField(rle8_, "strf", 4, 0), true},
+        {"both sides 0xFFFF", WithField(WithField(rle8_, "strf", 4, 0xFFFF), "strf", 8, 0xFFFF),
+         true},
+        {"4096 x 4096 pictures", WithField(WithField(rle8_, "strf", 4, 4096), "strf", 8, 4096),
+         false},
+        {"stream length 2^32 - 1", WithField(rle8_, "strh", 32, 0xFFFFFFFF), true},
+        {"stream length 2^31 - 1", WithField(rle8_, "strh", 32, 0x7FFFFFFF), true},
+        {"stream length 13", WithField(rle8_, "strh", 32, kFrames + 1), true},
+        {"total frames 2^32 - 1", WithField(rle8_, "avih", 16, 0xFFFFFFFF), false},
+        {"buffer sizes 2^31 - 1",
+         WithField(WithField(rle8_, "avih", 28, 0x7FFFFFFF), "strh", 36, 0x7FFFFFFF), false},
+        {"main header sides 2^31 - 1",
+         WithField(WithField(rle8_, "avih", 32, 0x7FFFFFFF), "avih", 36, 0x7FFFFFFF), false},
+        {"frame rate 0", WithField(rle8_, "strh", 24, 0), false},
+        {"frame scale 0", WithField(rle8_, "strh", 20, 0), false},
+        {"2^31 - 1 palette colours", WithField(rle8_, "strf", 32, 0x7FFFFFFF), false},
+        {"index size 2^31 - 1",
+         [this] {
+             Bytes bytes = rle8_;
+             PutLe32(&bytes, bytes.rfind("idx1") + 4, 0x7FFFFFFF);
+             return bytes;
+         }(),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChildRun run = OpenBytes(c.bytes);
+        if (c.mustRefuse)
+            EXPECT_EQ(run.outcome, kRefused);
+        else
+            EXPECT_TRUE(run.outcome == kRefused || run.outcome == kPlayed)
+                << "outcome " << run.outcome;
+        EXPECT_LT(run.peakKb - baseline.peakKb, kBoundKb) << "peak " << run.peakKb << " KB";
+    }
+}
+
+} // namespace
