@@ -43,7 +43,7 @@ OutputFile::OutputFile() : impl_(std::make_unique<Impl>()) {}
 OutputFile::~OutputFile() = default; // an uncommitted QSaveFile removes its temporary file
 
 bool OutputFile::Create(const char* path) {
-    if (path == nullptr || impl_->file.isOpen())
+    if (path == nullptr || *path == '\0' || impl_->file.isOpen())
         return false;
     impl_->file.setFileName(QFile::decodeName(path));
     impl_->file.setDirectWriteFallback(false);
