@@ -69,6 +69,10 @@ void FillFrame(const ClipSpec& spec, const uint8_t* indices, AVFrame* frame) {
                 row[3 * x] = b;
                 row[3 * x + 1] = g;
                 row[3 * x + 2] = r;
+            } else if (frame->format == AV_PIX_FMT_RGB24) {
+                row[3 * x] = r;
+                row[3 * x + 1] = g;
+                row[3 * x + 2] = b;
             } else { // RGB555, little-endian
                 uint16_t v = static_cast<uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
                 row[2 * x] = v & 0xFF;
@@ -167,10 +171,35 @@ bool WriteRle8(ClipFile& file, const ClipSpec& spec, std::string* error) {
     return true;
 }
 
-// Raw and Video-1 go through FFmpeg's own encoders.
+AVCodecID EncoderOf(ClipCodec codec) {
+    switch (codec) {
+    case ClipCodec::Raw:
+        return AV_CODEC_ID_RAWVIDEO;
+    case ClipCodec::Video1:
+        return AV_CODEC_ID_MSVIDEO1;
+    case ClipCodec::Cinepak:
+        return AV_CODEC_ID_CINEPAK;
+    case ClipCodec::Rle8:
+        break;
+    }
+    return AV_CODEC_ID_NONE;
+}
+
+AVPixelFormat InputFormatOf(ClipCodec codec) {
+    switch (codec) {
+    case ClipCodec::Raw:
+        return AV_PIX_FMT_BGR24;
+    case ClipCodec::Cinepak:
+        return AV_PIX_FMT_RGB24;
+    default:
+        return AV_PIX_FMT_RGB555LE;
+    }
+}
+
+// Everything but RLE8 goes through FFmpeg's own encoders.
 bool WriteEncoded(ClipFile& file, const ClipSpec& spec, std::string* error) {
     bool raw = spec.codec == ClipCodec::Raw;
-    const AVCodec* codec = avcodec_find_encoder(raw ? AV_CODEC_ID_RAWVIDEO : AV_CODEC_ID_MSVIDEO1);
+    const AVCodec* codec = avcodec_find_encoder(EncoderOf(spec.codec));
     if (!codec)
         return Fail(error, "no encoder");
     CodecPtr context(avcodec_alloc_context3(codec));
@@ -178,7 +207,7 @@ bool WriteEncoded(ClipFile& file, const ClipSpec& spec, std::string* error) {
         return Fail(error, "out of memory");
     context->width = spec.width;
     context->height = spec.height;
-    context->pix_fmt = raw ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_RGB555LE;
+    context->pix_fmt = InputFormatOf(spec.codec);
     context->time_base = AVRational{1, spec.rate};
     context->framerate = AVRational{spec.rate, 1};
     context->gop_size = spec.keyInterval;

@@ -6,9 +6,10 @@
 #include <string>
 
 enum class ClipCodec {
-    Raw,    // uncompressed BGR24, bottom-up rows, every frame a key frame
-    Rle8,   // RLE8 from our own encoder: key frames and delta frames
-    Video1, // Microsoft Video-1 from FFmpeg's encoder: key frames and skip blocks
+    Raw,     // uncompressed BGR24, bottom-up rows, every frame a key frame
+    Rle8,    // RLE8 from our own encoder: key frames and delta frames
+    Video1,  // Microsoft Video-1 from FFmpeg's encoder: key frames and skip blocks
+    Cinepak, // Cinepak from FFmpeg's encoder: key frames and inter frames
 };
 
 struct ClipSpec {
@@ -17,7 +18,7 @@ struct ClipSpec {
     int height = 0;
     int frames = 0;
     int rate = 15;                     // frames per second
-    int keyInterval = 1;               // a key frame every keyInterval frames (Rle8, Video1)
+    int keyInterval = 1;               // a key frame every keyInterval frames (not Raw)
     const uint32_t* palette = nullptr; // 256 colours, 0xRRGGBB
     // Fills width*height palette indices, rows top-down.
     std::function<void(int frame, uint8_t* pixels)> draw;

@@ -52,6 +52,10 @@ struct CodecCase {
     int keyInterval;
 };
 
+void PrintTo(const CodecCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class EveryCodec : public ClipControlTest, public ::testing::WithParamInterface<CodecCase> {};
 
 // Frames in an order that jumps back and forth across key frames, then on
@@ -74,7 +78,8 @@ TEST_P(EveryCodec, ShowsExactlyAnyFrame) {
 INSTANTIATE_TEST_SUITE_P(Clip, EveryCodec,
                          ::testing::Values(CodecCase{"Raw", ClipCodec::Raw, 1},
                                            CodecCase{"Rle8", ClipCodec::Rle8, 9},
-                                           CodecCase{"Video1", ClipCodec::Video1, 9}),
+                                           CodecCase{"Video1", ClipCodec::Video1, 9},
+                                           CodecCase{"Cinepak", ClipCodec::Cinepak, 9}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Uncompressed rows are stored bottom-up: the cells come out on top.
