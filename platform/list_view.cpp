@@ -148,7 +148,9 @@ ListViewWidget::ListViewWidget(QWidget* parent, ListMode mode, unsigned style)
     SetMode(mode);
 }
 
-ListViewWidget::~ListViewWidget() = default;
+ListViewWidget::~ListViewWidget() {
+    delete stack_; // the views go before the model they show
+}
 
 QAbstractItemView* ListViewWidget::CurrentView() const {
     return mode_ == ListMode::Report ? static_cast<QAbstractItemView*>(report_) : icons_;

@@ -26,9 +26,12 @@ class TreeViewWidget : public QTreeWidget {
         setRootIsDecorated((style & kTreeLinesAtRoot) != 0 || (style & kTreeHasButtons) != 0);
         setItemsExpandable(true);
         setFrameShape((style & kTreeBorder) != 0 ? QFrame::StyledPanel : QFrame::NoFrame);
-        connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                [this] { ReportSelection(); });
+        selectionWatch_ = connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                                  [this] { ReportSelection(); });
     }
+
+    // Items taken away while the tree goes are no change of selection.
+    ~TreeViewWidget() override { disconnect(selectionWatch_); }
 
     void SetImages(ImageList list) {
         if (list != images_.get())
@@ -111,6 +114,7 @@ class TreeViewWidget : public QTreeWidget {
         NotifyOwner(this, notification);
     }
 
+    QMetaObject::Connection selectionWatch_;
     OwnedImageList images_;
     unsigned style_;
     bool reportedSelection_ = false;
