@@ -30,6 +30,7 @@ struct ClipDecoder::Impl {
     InputFormatPtr format;
     CodecContextPtr codec;
     FramePtr frame; // the picture last decoded
+    FramePtr spare; // where the decoder's next picture arrives
     PacketPtr packet;
     ScalerPtr scaler;
     int stream = -1;
@@ -85,8 +86,9 @@ bool ClipDecoder::Impl::OpenCodec() {
         return false;
     codec.reset(avcodec_alloc_context3(decoder));
     frame.reset(av_frame_alloc());
+    spare.reset(av_frame_alloc());
     packet.reset(av_packet_alloc());
-    if (!codec || !frame || !packet)
+    if (!codec || !frame || !spare || !packet)
         return false;
     if (avcodec_parameters_to_context(codec.get(), par) < 0)
         return false;
@@ -119,11 +121,13 @@ bool ClipDecoder::Impl::Feed(int entry, int target, bool* got) {
     if (rc < 0)
         return false;
     for (;;) {
-        rc = avcodec_receive_frame(codec.get(), frame.get());
+        rc = avcodec_receive_frame(codec.get(), spare.get());
         if (rc == AVERROR(EAGAIN))
             return true;
         if (rc < 0)
             return false;
+        av_frame_unref(frame.get());
+        av_frame_move_ref(frame.get(), spare.get());
         decoded = FindClipEntry(index, frame->best_effort_timestamp != AV_NOPTS_VALUE
                                            ? frame->best_effort_timestamp
                                            : frame->pts);
