@@ -21,7 +21,6 @@ class ClipWidget : public QFrame {
     bool Play(int from, int to, int repeat);
     bool Stop();
     void Close();
-    bool IsPlaying() const { return timer_.isActive(); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -108,8 +108,8 @@ TEST_F(ClipControlTest, RefusesFramesPastTheEndAndKeepsItsPicture) {
     EXPECT_EQ(ShownFrame(control_), 9);
 }
 
-// Records the frames shown, in order, until `until` is seen again after the
-// play is over or the time runs out.
+// Records each change of the frame shown, in order, until `expectedSteps`
+// frames were seen or the time runs out.
 QVector<int> WatchFrames(QWidget* control, int expectedSteps, int timeoutMs) {
     QVector<int> seen;
     QElapsedTimer clock;
