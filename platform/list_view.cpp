@@ -57,6 +57,37 @@ class ReportDelegate : public QStyledItemDelegate {
     }
 };
 
+constexpr int kSmallIconCellWidth = 150;
+
+// In the small icon mode the icon view lays its items out in rows like the
+// large icons, each small image beside its text.
+class IconsDelegate : public QStyledItemDelegate {
+  public:
+    IconsDelegate(QObject* parent, const ListMode* mode)
+        : QStyledItemDelegate(parent), mode_(mode) {}
+
+    // Items fill their cells, so that they line up on the left.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (*mode_ == ListMode::SmallIcon)
+            size.setWidth(kSmallIconCellWidth - 2);
+        return size;
+    }
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (*mode_ == ListMode::SmallIcon) {
+            option->decorationPosition = QStyleOptionViewItem::Left;
+            option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+            option->features &= ~QStyleOptionViewItem::WrapText;
+        }
+    }
+
+  private:
+    const ListMode* mode_;
+};
+
 // What both views do about in-place editing: remember the row being edited
 // and tell the owner when the edit is cancelled.
 template <typename View> class EditingView : public View {
@@ -125,6 +156,7 @@ ListViewWidget::ListViewWidget(QWidget* parent, ListMode mode, unsigned style)
     header_ = new ListHeader(report_);
     report_->setHeader(header_);
     report_->setItemDelegate(new ReportDelegate(report_));
+    icons_->setItemDelegate(new IconsDelegate(icons_, &mode_));
     report_->setRootIsDecorated(false);
     report_->setItemsExpandable(false);
     report_->setUniformRowHeights(true);
@@ -168,10 +200,10 @@ void ListViewWidget::ConfigureIconsView() {
         break;
     case ListMode::SmallIcon:
         // Small images beside their texts, in rows from left to right.
-        icons_->setViewMode(QListView::ListMode);
+        icons_->setViewMode(QListView::IconMode);
         icons_->setIconSize(QSize(16, 16));
         icons_->setFlow(QListView::LeftToRight);
-        icons_->setGridSize(QSize(150, qMax(line, 16) + 4));
+        icons_->setGridSize(QSize(kSmallIconCellWidth, qMax(line, 16) + 4));
         icons_->setWordWrap(false);
         break;
     case ListMode::List:

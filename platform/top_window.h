@@ -33,6 +33,10 @@ class TopFrame : public QWidget {
 
     // Menu bar across the top, the client area below it.
     void LayOut();
+    // Sizes the window so that it measures `outer` with the desktop's
+    // decorations, once they are known; again if they change.
+    void SetOuterSize(QSize outer);
+    void ForgetOuterSize() { outer_ = QSize(); }
     int MenuBarHeight(int forWidth) const;
 
     bool created = false;    // the handler has heard Create
@@ -41,8 +45,15 @@ class TopFrame : public QWidget {
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
+    QMargins Decorations() const;
+    void FollowDecorations();
+
+    QSize outer_;          // invalid: the size is the platform's default
+    QMargins decorations_; // those the size was last fitted to
     QMenuBar* menuBar_;
     ClientArea* client_;
 };

@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QVariant>
+#include <QWindow>
 
 #include <unordered_set>
 
@@ -109,6 +110,35 @@ void TopFrame::LayOut() {
     client_->setGeometry(0, menuHeight, width(), qMax(0, height() - menuHeight));
 }
 
+QMargins TopFrame::Decorations() const {
+    QWindow* handle = windowHandle();
+    return handle != nullptr ? handle->frameMargins() : QMargins();
+}
+
+void TopFrame::SetOuterSize(QSize outer) {
+    outer_ = outer;
+    decorations_ = Decorations();
+    resize(qMax(0, outer.width() - decorations_.left() - decorations_.right()),
+           qMax(0, outer.height() - decorations_.top() - decorations_.bottom()));
+    LayOut();
+}
+
+// A window manager tells its decorations only once the window is mapped.
+void TopFrame::FollowDecorations() {
+    if (outer_.isValid() && Decorations() != decorations_)
+        SetOuterSize(outer_);
+}
+
+void TopFrame::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    FollowDecorations();
+}
+
+void TopFrame::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FollowDecorations();
+}
+
 void TopFrame::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     LayOut();
@@ -194,12 +224,14 @@ Window CreateTopWindow(const char* className, const char* title, unsigned frameS
     client->setAutoFillBackground(true);
     client->setCursor(Qt::ArrowCursor);
 
-    QSize size = DefaultFrameSize();
-    if (width != kDefaultPlace && height != kDefaultPlace)
-        size = QSize(qMax(0, width), qMax(0, height));
+    // The outer place and size include the desktop's decorations.
+    frame->winId();
     if (x != kDefaultPlace && y != kDefaultPlace)
         frame->move(x, y);
-    frame->resize(size);
+    if (width != kDefaultPlace && height != kDefaultPlace)
+        frame->SetOuterSize(QSize(qMax(0, width), qMax(0, height)));
+    else
+        frame->resize(DefaultFrameSize());
     frame->LayOut();
 
     if (menuBar != nullptr) {
@@ -331,6 +363,7 @@ void GetClientSize(Window window, int* width, int* height) {
 void SetClientSize(Window window, int width, int height) {
     QWidget* widget = AsWidget(window);
     if (TopFrame* frame = AsTopFrame(widget)) {
+        frame->ForgetOuterSize();
         frame->resize(width, height + frame->MenuBarHeight(width));
         frame->LayOut();
     } else if (widget != nullptr) {

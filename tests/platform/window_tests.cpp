@@ -39,11 +39,13 @@ TEST(TopWindow, CreateComesFirstWithTheClientSizeAlreadyRight) {
     EXPECT_EQ(recorder.messages[0].kind, MessageKind::Create);
     int cw = 0, ch = 0;
     GetClientSize(window, &cw, &ch);
-    // The outer size is the frame's; the client area is that less the menu bar.
-    EXPECT_EQ(AsWidget(window)->size(), QSize(500, 400));
-    EXPECT_EQ(cw, 500);
+    // The outer place and size include the decorations; the client area is
+    // the inside less the menu bar.
+    QWidget* frame = AsWidget(window);
+    EXPECT_EQ(frame->frameGeometry(), QRect(50, 50, 500, 400));
+    EXPECT_EQ(cw, frame->width());
     EXPECT_GT(ch, 300);
-    EXPECT_LT(ch, 400);
+    EXPECT_LT(ch, frame->height());
     EXPECT_EQ(recorder.messages[0].id, cw);
     EXPECT_EQ(recorder.messages[0].code, ch);
 
