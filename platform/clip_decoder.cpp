@@ -11,6 +11,7 @@ const char* const kClipDecoders = "rawvideo,msrle,msvideo1,cinepak";
 namespace {
 
 constexpr int kMaxSide = 4096;
+constexpr size_t kMaxBlock = size_t{96} << 20;
 
 bool IsListedCodec(AVCodecID id) {
     switch (id) {
@@ -59,6 +60,10 @@ bool ClipDecoder::Impl::OpenInput(const char* path) {
     if (!options.Set("format_whitelist", "avi") || !options.Set("protocol_whitelist", "file") ||
         !options.Set("codec_whitelist", kClipDecoders))
         return false;
+    // No single block larger than our largest clip needs (a 4096 x 4096
+    // picture of 32-bit pixels, 64 MB): a header that claims more, such as
+    // a chunk of a gigabyte in a small file, is refused rather than obeyed.
+    av_max_alloc(kMaxBlock);
     // Named as a file always, whatever the name looks like.
     std::string url = std::string("file:") + path;
     AVFormatContext* raw = nullptr;

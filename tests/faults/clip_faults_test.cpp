@@ -73,6 +73,25 @@ Bytes WithField(const Bytes& clip, const char* chunk, size_t offset, uint32_t va
     return bytes;
 }
 
+// A copy of `clip` with a chunk head (tag and size, no data) put right after
+// the first chunk tagged `after`: the size claims data the file does not hold.
+Bytes WithChunkAfter(const Bytes& clip, const char* after, const char* tag, uint32_t size) {
+    Bytes bytes = clip;
+    const size_t at = bytes.find(after);
+    if (at == Bytes::npos) {
+        ADD_FAILURE() << "no " << after;
+        return bytes;
+    }
+    const uint32_t length = static_cast<unsigned char>(bytes[at + 4]) |
+                            static_cast<unsigned char>(bytes[at + 5]) << 8 |
+                            static_cast<unsigned char>(bytes[at + 6]) << 16 |
+                            static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 7])) << 24;
+    Bytes head = Bytes(tag, 4) + "----";
+    PutLe32(&head, 4, size);
+    bytes.insert(at + 8 + length + (length & 1), head);
+    return bytes;
+}
+
 uint32_t FourCc(const char* code) {
     return static_cast<uint32_t>(static_cast<unsigned char>(code[0])) |
            static_cast<uint32_t>(static_cast<unsigned char>(code[1])) << 8 |
@@ -91,30 +110,53 @@ Bytes WaveFile() {
     return bytes;
 }
 
-// What a child made of a clip file, and the most memory it held.
+// The most address space this process has held, in KB (VmPeak): it counts
+// blocks that were obtained but never touched, which resident memory would not.
+long PeakAddressSpaceKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmPeak:", 0) == 0)
+            return std::atol(line.c_str() + 7);
+    return -1;
+}
+
+// What a child made of a clip file, and how much its address space grew.
 struct ChildRun {
     int outcome;
-    long peakKb;
+    long growthKb;
 };
 
 ChildRun OpenInChild(const fs::path& path) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {-1, 0};
     const pid_t pid = fork();
     if (pid == 0) {
-        ClipDecoder clip;
-        if (!clip.Open(path.c_str()))
-            _exit(clip.FrameCount() == 0 ? kRefused : kOpenedButBroken);
-        QImage image;
-        for (int n = 0; n < clip.FrameCount() && n < 4; ++n)
-            if (!clip.DecodeFrame(n, &image) || image.width() != clip.Width())
-                _exit(kOpenedButBroken);
-        _exit(kPlayed);
+        close(fds[0]);
+        const long before = PeakAddressSpaceKb();
+        int outcome = kPlayed;
+        {
+            ClipDecoder clip;
+            QImage image;
+            if (!clip.Open(path.c_str()))
+                outcome = clip.FrameCount() == 0 ? kRefused : kOpenedButBroken;
+            for (int n = 0; outcome == kPlayed && n < clip.FrameCount() && n < 4; ++n)
+                if (!clip.DecodeFrame(n, &image) || image.width() != clip.Width())
+                    outcome = kOpenedButBroken;
+        }
+        const long growth = PeakAddressSpaceKb() - before;
+        const bool told = write(fds[1], &growth, sizeof growth) == sizeof growth;
+        _exit(told ? outcome : 1);
     }
+    close(fds[1]);
+    long growth = 0;
+    const bool heard = pid > 0 && read(fds[0], &growth, sizeof growth) == sizeof growth;
+    close(fds[0]);
     int status = 0;
-    rusage usage{};
-    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
         return {-1, 0};
     const int outcome = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    return {outcome, usage.ru_maxrss};
+    return {heard ? outcome : -1, growth};
 }
 
 class ClipFaults : public ::testing::Test {
@@ -201,8 +243,7 @@ TEST_F(ClipFaults, FilesOfTheWrongContainerOrCodecAreRefused) {
 // freed memory a while. Claims of 2^31 frames or 65536-pixel sides would go
 // far past it.
 TEST_F(ClipFaults, AbsurdSizesAndCountsAreRefusedAndMemoryStaysBounded) {
-    const ChildRun baseline = OpenBytes(rle8_);
-    ASSERT_EQ(baseline.outcome, kPlayed);
+    ASSERT_EQ(OpenBytes(rle8_).outcome, kPlayed);
     constexpr long kBoundKb = 8 * 64 * 1024;
     struct Case {
         const char* name;
@@ -229,6 +270,8 @@ TEST_F(ClipFaults, AbsurdSizesAndCountsAreRefusedAndMemoryStaysBounded) {
         {"frame rate 0", WithField(rle8_, "strh", 24, 0), false},
         {"frame scale 0", WithField(rle8_, "strh", 20, 0), false},
         {"2^31 - 1 palette colours", WithField(rle8_, "strf", 32, 0x7FFFFFFF), false},
+        {"a stream name of 768 MB in a small file",
+         WithChunkAfter(rle8_, "strf", "strn", 768u << 20), false},
         {"index size 2^31 - 1",
          [this] {
              Bytes bytes = rle8_;
@@ -245,7 +288,7 @@ TEST_F(ClipFaults, AbsurdSizesAndCountsAreRefusedAndMemoryStaysBounded) {
         else
             EXPECT_TRUE(run.outcome == kRefused || run.outcome == kPlayed)
                 << "outcome " << run.outcome;
-        EXPECT_LT(run.peakKb - baseline.peakKb, kBoundKb) << "peak " << run.peakKb << " KB";
+        EXPECT_LT(run.growthKb, kBoundKb) << "the address space grew by " << run.growthKb << " KB";
     }
 }
 
