@@ -1,0 +1,249 @@
+// Commands of the main window: what follows Open, Save As, New and the
+// dialogs, the capacity refusals, the title rule and the status bar.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <string>
+
+#include "listing/listing_store.h"
+#include "mainwin/main_window.h"
+#include "platform/qt_support.h"
+#include "tests/mainwin/mainwin_test_support.h"
+
+namespace {
+
+const char kListing[] = "3\nRiverton\nLakeside\nHilltop\n"
+                        "5\n"
+                        "Elm Street 12,Riverton,950,3,2,Ann,555-01\n"
+                        "Oak Avenue 4,Lakeside,875,2,1,Bob,555-02\n"
+                        "Birch Lane 9,Lakeside,600,4,3,Cy,555-03\n"
+                        "Pine Road 22,Hilltop,300,1,1,Di,555-04\n"
+                        "Aspen Court 1,Lakeside,250,3,2,Ed,555-05\n";
+
+// Control numbers of the dialogs' fields.
+constexpr int kOk = 1;
+constexpr int kCityField = 501;
+constexpr int kAddressField = 701;
+constexpr int kPriceField = 702;
+constexpr int kHouseChoice = 801;
+
+void ChooseFile(QWidget* fileDialog, const QString& path) {
+    auto* name = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus(Qt::OtherFocusReason);
+    name->clear();
+    QTest::keyClicks(name, path);
+    QTest::keyClick(name, Qt::Key_Return);
+}
+
+void ExpectStatus(const std::string& city, const std::string& count) {
+    EXPECT_EQ(StatusText(0), "Currently selected:  " + city);
+    EXPECT_EQ(StatusText(1), "Number of houses:  " + count);
+}
+
+std::string WriteListingFile(const QTemporaryDir& dir, const char* name, const char* text) {
+    const QString path = QDir(dir.path()).filePath(QString::fromUtf8(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return path.toStdString();
+}
+
+TEST(MainwinTitle, OpenedPathGivesTheTitle) {
+    const struct {
+        const char* path;
+        const char* title;
+    } cases[] = {
+        {"C:\\data\\homes.txt", "C:\\data\\homes"},
+        {"C:\\data\\HOMES.TXT", "C:\\data\\HOMES.TXT"},
+        {"C:\\a.txt\\list.dat", "C:\\a.txt\\list"},
+        {"/home/ann/listing", "/home/ann/listing"},
+        {".txt", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        char title[260] = "x";
+        MakeTitleFromOpenedPath(c.path, title, sizeof title);
+        EXPECT_STREQ(title, c.title) << c.path;
+    }
+    char small[6];
+    MakeTitleFromOpenedPath("C:\\data\\homes.txt", small, sizeof small);
+    EXPECT_STREQ(small, "C:\\da");
+}
+
+using CommandTest = MainWindowTest;
+
+TEST_F(CommandTest, OpenAndSaveAsSetTitleAndMenuItems) {
+    QTemporaryDir dir;
+    const std::string path = WriteListingFile(dir, "homes.txt", kListing);
+    {
+        ModalScript script;
+        script.Then([&](QWidget* dialog) { ChooseFile(dialog, QString::fromStdString(path)); });
+        ClickToolButton(101);
+        EXPECT_EQ(script.modals, QStringList{"Open a File"});
+        EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join('\n').toStdString();
+    }
+    EXPECT_EQ(TitleText(), path.substr(0, path.size() - 4));
+    EXPECT_TRUE(MenuItem(102)->isEnabled());
+    EXPECT_TRUE(MenuItem(111)->isEnabled());
+    EXPECT_FALSE(MenuItem(100)->isEnabled());
+    EXPECT_FALSE(MenuItem(113)->isEnabled());
+    EXPECT_EQ(CityLabels(), (QStringList{"Hilltop", "Lakeside", "Riverton"}));
+
+    const std::string saved = QDir(dir.path()).filePath("out.txt").toStdString();
+    {
+        ModalScript script;
+        script.Then([&](QWidget* dialog) { ChooseFile(dialog, QString::fromStdString(saved)); });
+        ChooseMenuItem(103);
+        EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join('\n').toStdString();
+    }
+    EXPECT_EQ(TitleText(), saved);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(saved)));
+}
+
+TEST_F(CommandTest, NewEmptiesTheViewsAndGraysRemoveHouseOnly) {
+    LoadListing(kListing);
+    OpenTreeRoot();
+    ClickCity("Lakeside");
+    {
+        // Add House, even when cancelled, makes Remove House available.
+        ModalScript script;
+        ChooseMenuItem(110);
+        EXPECT_EQ(script.modals, QStringList{"Add a House to the Listings"});
+    }
+    ASSERT_TRUE(MenuItem(111)->isEnabled());
+    SetWindowTitle(appState.mainWindow, "homes");
+
+    ClickToolButton(100);
+    EXPECT_EQ(TopLevelLabels(), QStringList{"For Sale"});
+    EXPECT_TRUE(CityLabels().isEmpty());
+    EXPECT_TRUE(ColumnTexts(0).isEmpty());
+    EXPECT_EQ(CityCount(), 0);
+    EXPECT_EQ(SelectedCity(), -1);
+    ExpectStatus("None", "0");
+    EXPECT_FALSE(MenuItem(111)->isEnabled());
+    EXPECT_FALSE(MenuItem(102)->isEnabled());
+    EXPECT_EQ(TitleText(), "homes");
+}
+
+TEST_F(CommandTest, StatusBarFollowsEveryChangeOfTheListing) {
+    QTemporaryDir dir;
+    const std::string path = WriteListingFile(dir, "homes.txt", kListing);
+    LoadListing("1\nOldtown\n1\nMain Street 1,Oldtown,1,1,1,Al,555\n");
+    OpenTreeRoot();
+    ClickCity("Oldtown");
+    ExpectStatus("Oldtown", "1");
+
+    {
+        ModalScript script;
+        script.Then([&](QWidget* dialog) { ChooseFile(dialog, QString::fromStdString(path)); });
+        ChooseMenuItem(101);
+    }
+    ExpectStatus("None", "0"); // nothing is selected in the new tree
+
+    OpenTreeRoot();
+    ClickCity("Lakeside");
+    ExpectStatus("Lakeside", "3");
+
+    {
+        ModalScript script;
+        script.Then([](QWidget* dialog) {
+            TypeIntoField(dialog, kAddressField, "Fir Road 2");
+            TypeIntoField(dialog, kCityField, "Lakeside");
+            TypeIntoField(dialog, kPriceField, "500");
+            ClickDialogButton(dialog, kOk);
+        });
+        ChooseMenuItem(110);
+    }
+    ExpectStatus("Lakeside", "4");
+    EXPECT_EQ(ColumnTexts(0).last(), "Fir Road 2");
+
+    {
+        ModalScript script;
+        script.Then([](QWidget* dialog) {
+            ChooseListEntry(dialog, kHouseChoice, 0);
+            ClickDialogButton(dialog, kOk);
+        });
+        ChooseMenuItem(111);
+    }
+    ExpectStatus("Lakeside", "3");
+    EXPECT_FALSE(ColumnTexts(0).contains("Oak Avenue 4"));
+
+    // The property sheet, reached through the popup, moves a house to
+    // another city and its tally with it.
+    ClickHouseRowAt(0);
+    {
+        ModalScript script;
+        script.Then(ChooseFirstPopupItem).Then([](QWidget* sheet) {
+            TypeIntoField(sheet, kCityField, "Hilltop");
+            ClickButtonLabelled(sheet, "OK");
+        });
+        QAbstractItemView* list = ShownListView();
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {},
+                          list->visualRect(list->model()->index(0, 0)).center());
+        EXPECT_EQ(script.modals, QStringList{"House Listing Properties"});
+    }
+    ExpectStatus("Lakeside", "2");
+
+    ClickToolButton(100);
+    ExpectStatus("None", "0");
+}
+
+TEST_F(CommandTest, RemovalAfterASortTakesTheRemovedHousesOwnRow) {
+    LoadListing(kListing);
+    OpenTreeRoot();
+    ClickCity("Lakeside");
+    ClickHeader(2); // by price: Aspen Court 1, Birch Lane 9, Oak Avenue 4
+    SetMenuItemEnabled(GetWindowMenu(appState.mainWindow), 111, true); // as Open leaves it
+    ASSERT_EQ(ColumnTexts(0).first(), "Aspen Court 1");
+    {
+        // The dialog lists the city's houses in table order: Oak Avenue 4 first.
+        ModalScript script;
+        script.Then([](QWidget* dialog) {
+            ChooseListEntry(dialog, kHouseChoice, 0);
+            ClickDialogButton(dialog, kOk);
+        });
+        ChooseMenuItem(111);
+        EXPECT_EQ(script.modals, QStringList{"Remove a house from the listing"});
+    }
+    EXPECT_STREQ(HouseAt(1).city, "deleted");
+    EXPECT_EQ(ColumnTexts(0), (QStringList{"Aspen Court 1", "Birch Lane 9"}));
+    ExpectStatus("Lakeside", "2");
+}
+
+TEST_F(CommandTest, FullTablesRefuseAdditionsWithAMessage) {
+    std::string cities = "16\n";
+    for (int i = 0; i < 16; ++i)
+        cities += "Town" + std::to_string(i) + "\n";
+    std::string houses = cities + "256\n";
+    for (int i = 0; i < 256; ++i)
+        houses += "Lane " + std::to_string(i) + ",Town1,1,1,1,Al,555\n";
+
+    const struct {
+        std::string listing;
+        int command;
+        const char* message;
+    } cases[] = {
+        {cities + "1\nLane 1,Town1,1,1,1,Al,555\n", 112, "The listing already holds 16 cities."},
+        {houses, 110, "The listing already holds 256 houses."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        LoadListing(c.listing.c_str());
+        SetMenuItemEnabled(GetWindowMenu(appState.mainWindow), 111, false);
+        ModalScript script;
+        ChooseMenuItem(c.command);
+        EXPECT_EQ(script.messages, QStringList{c.message});
+        ASSERT_EQ(script.owners.size(), 1);
+        EXPECT_EQ(script.owners[0], Frame());
+        EXPECT_TRUE(script.modals.isEmpty()); // no dialog ran
+        EXPECT_EQ(CityCount(), 16);
+        EXPECT_EQ(HouseCount(), c.command == 110 ? 256 : 1);
+        EXPECT_EQ(MenuItem(111)->isEnabled(), c.command == 110);
+    }
+}
+
+} // namespace
