@@ -320,8 +320,8 @@ void RepaintWindow(Window window) {
         return;
     // Views ask their texts afresh: nothing they showed is kept.
     RefreshListViewTexts(widget);
-    for (auto* list : widget->findChildren<ListViewWidget*>())
-        RefreshListViewTexts(list);
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        RefreshListViewTexts(child);
     for (auto* view : widget->findChildren<QAbstractItemView*>())
         view->viewport()->update();
     widget->update();

@@ -105,7 +105,7 @@ TEST_F(ListViewTest, AsksItsOwnerForExactlyTheCellsItDrawsAndShowsTheAnswer) {
     recorder.cellText = [](long tag, int column) {
         return column == 0 ? "Address " + std::to_string(tag) : std::string();
     };
-    RepaintWindow(list);
+    RepaintWindow(test.window()); // children included
     EXPECT_EQ(table->tableInterface()->cellAt(1, 0)->text(QAccessible::Name), "Address 1");
     char buf[8];
     EXPECT_EQ(GetListCellText(list, 4, 0, buf, sizeof buf), 7);
