@@ -58,3 +58,12 @@ test-fuzz: build-fuzz
 fuzz: build-fuzz
 	@cd $(FUZZ_DIR) && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest -L fuzz -V -j $(JOBS) \
 		--timeout $$(( $(FUZZ_SECONDS) + 600 ))
+
+# Installs both programs as desktop programs (binaries, desktop entries,
+# icons, the demo clip, the sample listing) below PREFIX; see cmake/Install.cmake.
+# `make install PREFIX=$HOME/.local` installs for the current user alone.
+PREFIX ?= /usr/local
+.PHONY: install
+
+install: build
+	@cmake --install $(BUILD_DIR) --prefix "$(abspath $(PREFIX))" --strip
