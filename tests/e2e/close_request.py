@@ -18,7 +18,6 @@ def open_listing(x, main, path):
     x.key("Return")
     title = path[:-len(".txt")]
     wait_until('the title "%s"' % title, lambda: main.title() == title)
-    return x.find_window(title)
 
 
 def scenario(workdir, args):
@@ -33,7 +32,7 @@ def scenario(workdir, args):
             with Program(x, binary, workdir) as program:
                 main = x.wait_window(title)
                 if listing is not None:
-                    main = open_listing(x, main, listing)
+                    open_listing(x, main, listing)
                 main.request_close()
                 code = program.wait_exit()
                 if code != 0:

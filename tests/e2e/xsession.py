@@ -174,12 +174,12 @@ class XServer:
         _stop_on_sigterm()
         read_end, write_end = os.pipe()
         try:
-            self.process = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
-                 "-screen", "0", "%dx%dx24" % self.size],
-                pass_fds=(write_end,), preexec_fn=_die_with_parent,
-                stdout=subprocess.DEVNULL,
-                stderr=open(os.path.join(self.workdir, "xvfb.log"), "wb"))
+            with open(os.path.join(self.workdir, "xvfb.log"), "wb") as log:
+                self.process = subprocess.Popen(
+                    ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
+                     "-screen", "0", "%dx%dx24" % self.size],
+                    pass_fds=(write_end,), preexec_fn=_die_with_parent,
+                    stdout=subprocess.DEVNULL, stderr=log)
             os.close(write_end)
             write_end = None
             number = b""
@@ -339,9 +339,10 @@ class Program:
 
 
 def run_scenario(body):
-    """Runs body(workdir, args) and turns a failure into a message and exit
-    code 1. The work folder is made afresh; on a failure it keeps the screen
-    as failure.png beside the programs' logs."""
+    """Runs body(workdir, args) with the first argument as its work folder,
+    made afresh, and the rest as args; turns a Failure into a message and
+    exit code 1. The folder stays for whoever reads a failure: the programs'
+    logs, and failure.png from keep_screen_on_failure."""
     args = sys.argv[1:]
     workdir = os.path.abspath(args[0])
     if os.path.isdir(workdir):
