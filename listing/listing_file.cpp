@@ -17,14 +17,13 @@ namespace {
 
 // ---- Composing ----
 
-// Measures the text when `out` is null, writes it otherwise.
+// Writes into a buffer that the caller made large enough (LongestText).
 struct TextWriter {
     char* out = nullptr;
     size_t length = 0;
 
     void Put(const char* text, size_t n) {
-        if (out != nullptr)
-            std::memcpy(out + length, text, n);
+        std::memcpy(out + length, text, n);
         length += n;
     }
     void PutField(const char* field, size_t size) { Put(field, strnlen(field, size)); }
@@ -36,9 +35,28 @@ struct TextWriter {
     void PutChar(char c) { Put(&c, 1); }
 };
 
+// The longest text a listing of these counts can compose to: every field as
+// long as its record allows, every number at its widest ("-2147483648"). The
+// text is written in one pass into a buffer of this size.
+constexpr size_t kWidestNumber = 11;
+size_t LongestText(int cities, int houses) {
+    constexpr size_t kCityLine = kCityNameSize + 1;
+    constexpr size_t kHouseLine =
+        kAddressSize + kCityNameSize + 3 * kWidestNumber + kAgentNameSize + kAgentPhoneSize + 7;
+    return 2 * (kWidestNumber + 1) + static_cast<size_t>(cities) * kCityLine +
+           static_cast<size_t>(houses) * kHouseLine;
+}
+
+int CitiesToWrite(const Listing& listing) {
+    return std::clamp(listing.cityCount, 0, kMaxCities);
+}
+int HousesToWrite(const Listing& listing) {
+    return std::clamp(listing.houseCount, 0, kMaxHouses);
+}
+
 void ComposeListing(const Listing& listing, TextWriter& writer) {
-    const int cities = std::clamp(listing.cityCount, 0, kMaxCities);
-    const int houses = std::clamp(listing.houseCount, 0, kMaxHouses);
+    const int cities = CitiesToWrite(listing);
+    const int houses = HousesToWrite(listing);
     writer.PutNumber(cities);
     writer.PutChar('\n');
     for (int i = 0; i < cities; ++i) {
@@ -134,11 +152,14 @@ void SplitHouseLine(Span line, House& house) {
     ClearHouse(house);
     const char* p = line.begin;
     for (int field = 0; field < 6; ++field) {
-        const char* comma = std::find(p, line.end, ',');
+        const void* found = std::memchr(p, ',', static_cast<size_t>(line.end - p));
+        const char* comma = found != nullptr ? static_cast<const char*>(found) : line.end;
         // The record keeps a text up to a NUL byte, so a field that starts
         // with one is empty: it ends the split as it will when read again.
-        const Span text{p, std::find(p, comma, '\0')};
-        if (text.IsEmpty())
+        // A NUL further on ends the text the same way: CopyField stops at
+        // it, and so does ConvertNumber, at its first byte that is no digit.
+        const Span text{p, comma};
+        if (text.IsEmpty() || *p == '\0')
             return;
         switch (field) {
         case 0:
@@ -190,11 +211,9 @@ void CommitStaging(int cities, int houses) {
 
 ListingText GetDataBufferAndSize() {
     const Listing& listing = TheListing();
-    TextWriter measure;
-    ComposeListing(listing, measure);
-
     ListingText text;
-    text.data.reset(new (std::nothrow) char[measure.length]);
+    text.data.reset(
+        new (std::nothrow) char[LongestText(CitiesToWrite(listing), HousesToWrite(listing))]);
     if (text.data == nullptr) {
         ShowListingMessage("GlobalAlloc failed!");
         return text;
