@@ -137,6 +137,8 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
         dialog->selectFile(QFile::decodeName(QByteArray(request.path, int(initialLength))));
     if (request.options & kShowHelp)
         AddHelpButton(dialog, request, save);
+    // Room for the name, size, type and date columns without cutting them.
+    dialog->resize(dialog->sizeHint().expandedTo(QSize(720, 440)));
 
     int answer = dialog->exec();
     if (dialog == nullptr)
