@@ -14,17 +14,24 @@ long long NowMicroseconds() {
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Pixels of the background colour become fully transparent.
-QImage CutOutBackground(const QImage& picture, QRgb background) {
-    QImage out = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+// Pixels of the background colour become fully transparent, the others stay
+// opaque. *out is written over in place when nothing else holds it.
+void CutOutBackground(const QImage& picture, QRgb background, QImage* out) {
+    const QImage source = picture.format() == QImage::Format_RGB32
+                              ? picture
+                              : picture.convertToFormat(QImage::Format_RGB32);
+    if (out->size() != source.size() || out->format() != QImage::Format_ARGB32_Premultiplied ||
+        !out->isDetached())
+        *out = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
     const QRgb key = background & 0xFFFFFF;
-    for (int y = 0; y < out.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x)
-            if ((row[x] & 0xFFFFFF) == key)
-                row[x] = 0;
+    const int width = source.width();
+    const int height = source.height();
+    for (int y = 0; y < height; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* row = reinterpret_cast<QRgb*>(out->scanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] = (in[x] & 0xFFFFFF) == key ? 0 : in[x] | 0xFF000000;
     }
-    return out;
 }
 
 } // namespace
@@ -99,7 +106,10 @@ bool ClipWidget::ShowFrame(int frame) {
     if (picture_.isNull())
         background_ = next.pixel(0, 0); // the first frame shown is frame 0
     picture_ = next;
-    shown_ = (style_ & kAnimationTransparent) ? CutOutBackground(picture_, background_) : picture_;
+    if (style_ & kAnimationTransparent)
+        CutOutBackground(picture_, background_, &shown_);
+    else
+        shown_ = picture_;
     update();
     return true;
 }

@@ -34,6 +34,8 @@ struct ClipDecoder::Impl {
     FramePtr spare; // where the decoder's next picture arrives
     PacketPtr packet;
     ScalerPtr scaler;
+    AVPixelFormat scalerFormat = AV_PIX_FMT_NONE;
+    QImage converted; // where the next picture is converted to
     int stream = -1;
     AVRational timeBase{1, 1};
     int width = 0;
@@ -120,6 +122,11 @@ bool ClipDecoder::Impl::SeekTo(int key) {
 bool ClipDecoder::Impl::Feed(int entry, int target, bool* got) {
     if (packet->pts == AV_NOPTS_VALUE)
         packet->pts = index[entry].timestamp;
+    // The picture we hold is not the one wanted. Let go of it first: while
+    // we share it, a decoder that paints each frame over the one before
+    // (RLE, Video-1, Cinepak) must copy that picture before every frame.
+    av_frame_unref(frame.get());
+    decoded = -1;
     int rc = avcodec_send_packet(codec.get(), packet.get());
     av_packet_unref(packet.get());
     nextPacket = entry + 1;
@@ -201,14 +208,21 @@ bool ClipDecoder::Impl::Decode(int target) {
 bool ClipDecoder::Impl::Convert(QImage* image) {
     if (frame->width != width || frame->height != height)
         return false;
-    SwsContext* next = sws_getCachedContext(
-        scaler.release(), width, height, static_cast<AVPixelFormat>(frame->format), width, height,
-        AV_PIX_FMT_RGB32, SWS_POINT, nullptr, nullptr, nullptr);
-    scaler.reset(next);
+    // One converter for the clip's pixel format, made again only if the
+    // decoder changes it.
+    const auto format = static_cast<AVPixelFormat>(frame->format);
+    if (!scaler || scalerFormat != format) {
+        scaler.reset(sws_getContext(width, height, format, width, height, AV_PIX_FMT_RGB32,
+                                    SWS_POINT, nullptr, nullptr, nullptr));
+        scalerFormat = format;
+    }
+    SwsContext* next = scaler.get();
     if (!next)
         return false;
+    // A picture still shared with another image gets memory of its own:
+    // every pixel is written below, so none is copied first.
     if (image->width() != width || image->height() != height ||
-        image->format() != QImage::Format_RGB32)
+        image->format() != QImage::Format_RGB32 || !image->isDetached())
         *image = QImage(width, height, QImage::Format_RGB32);
     if (image->isNull())
         return false;
@@ -268,9 +282,10 @@ bool ClipDecoder::DecodeFrame(int n, QImage* image) {
         --target;
     if (d.index[target].size == 0 || !d.Decode(target))
         return false;
-    QImage converted = *image;
-    if (!d.Convert(&converted))
+    // The picture is converted into the one the caller gave back last time,
+    // which nothing else shows by now: no memory is taken or copied per frame.
+    if (!d.Convert(&d.converted))
         return false;
-    *image = converted;
+    image->swap(d.converted);
     return true;
 }

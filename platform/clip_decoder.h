@@ -2,7 +2,7 @@
 // FFmpeg. Only the AVI demuxer and the decoders of kClipDecoders are ever
 // reached from a clip file. The packets are indexed once on open; any frame
 // is decoded on demand from the key frame at or before it. Memory holds the
-// index and one picture, however long the clip.
+// index and two pictures (the one shown and the next), however long the clip.
 #pragma once
 
 #include <QImage>
