@@ -130,8 +130,16 @@ Span FirstWord(Span text) {
     return {p, stop};
 }
 
+// A count line must begin with a number: every file the writer writes does,
+// and a file of random bytes or NULs is refused rather than read as an empty
+// listing. A line without one gives -1, which the bounds refuse.
 int ReadCount(LineReader& reader) {
     const Span word = FirstWord(ReadLine(reader));
+    const char* digits = word.begin;
+    if (digits < word.end && (*digits == '+' || *digits == '-'))
+        ++digits;
+    if (digits == word.end || *digits < '0' || *digits > '9')
+        return -1;
     return ConvertNumber(word.begin, word.Length());
 }
 

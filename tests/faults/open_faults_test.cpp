@@ -177,8 +177,9 @@ TEST_F(OpenFaults, AnUnreadableFileSaysFileOpenFailed) {
     ExpectAsBefore();
 }
 
-// Texts that are no listing: the reader either refuses them with a count
-// message (and nothing changes) or reads them into a whole listing.
+// Texts that are no listing: a count line without a number is refused with
+// the cities message and nothing changes; random bytes after a number are
+// either refused with a count message or read into a whole listing.
 TEST_F(OpenFaults, RandomBytesAndNulBytesAreRefusedOrReadWhole) {
     std::mt19937 random(7);
     auto randomBytes = [&random](int size, bool digitsFirst) {
@@ -194,20 +195,30 @@ TEST_F(OpenFaults, RandomBytesAndNulBytesAreRefusedOrReadWhole) {
     struct Case {
         const char* name;
         QByteArray content;
+        bool mustBeRefused;
     };
     std::vector<Case> cases = {
-        {"NUL bytes only", QByteArray(4096, '\0')},
-        {"NUL bytes in every field", QByteArray(kNulListing, sizeof kNulListing - 1)},
+        {"NUL bytes only", QByteArray(4096, '\0'), true},
+        {"NUL bytes in every field", QByteArray(kNulListing, sizeof kNulListing - 1), false},
+        {"a picture", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), true},
     };
-    for (int i = 0; i < 6; ++i)
-        cases.push_back(
-            {"random bytes", randomBytes(1 + static_cast<int>(random() % 8192), i % 2)});
+    for (int i = 0; i < 6; ++i) {
+        QByteArray bytes = randomBytes(1 + static_cast<int>(random() % 8192), i % 2);
+        // Without a number first, random bytes must not read as a listing.
+        const bool number = bytes[0] == '+' || bytes[0] == '-' ||
+                            (bytes[0] >= '0' && bytes[0] <= '9') || bytes[0] == ' ' ||
+                            bytes[0] == '\t';
+        cases.push_back({"random bytes", bytes, !number});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = PathIn("junk.txt");
         WriteFile(path, c.content);
         const QStringList messages = Open(path);
-        if (!messages.isEmpty()) {
+        if (c.mustBeRefused) {
+            EXPECT_EQ(messages, QStringList({kCitiesRefused}));
+            ExpectAsBefore();
+        } else if (!messages.isEmpty()) {
             EXPECT_EQ(messages.size(), 1);
             EXPECT_TRUE(messages[0] == kCitiesRefused || messages[0] == kHousesRefused)
                 << messages[0].toStdString();
@@ -220,10 +231,10 @@ TEST_F(OpenFaults, RandomBytesAndNulBytesAreRefusedOrReadWhole) {
     }
 }
 
-// Several hundred megabytes of nothing (a sparse file): read or refused with
-// a message, no crash, and the memory it took given back (the sanitizer
-// build reports any leak).
-TEST_F(OpenFaults, AHugeFileIsReadOrRefusedWithoutACrash) {
+// Several hundred megabytes of nothing (a sparse file): refused with the
+// cities message, no crash, and the memory it took given back (the
+// sanitizer build reports any leak).
+TEST_F(OpenFaults, AHugeFileIsRefusedWithoutACrash) {
     const QString path = PathIn("huge.txt");
     {
         const int fd = open(QFile::encodeName(path).constData(), O_CREAT | O_WRONLY, 0644);
@@ -233,13 +244,8 @@ TEST_F(OpenFaults, AHugeFileIsReadOrRefusedWithoutACrash) {
         ASSERT_TRUE(sized);
     }
     const QStringList messages = Open(path);
-    if (!messages.isEmpty()) {
-        EXPECT_EQ(messages.size(), 1);
-        ExpectAsBefore();
-    } else {
-        EXPECT_TRUE(TalliesAreTrue());
-        EXPECT_EQ(CurrentFilePath(), path.toStdString());
-    }
+    EXPECT_EQ(messages, QStringList({kCitiesRefused}));
+    ExpectAsBefore();
     QFile::remove(path);
 }
 

@@ -206,9 +206,13 @@ const ParseCase kParseCases[] = {
      {"Riverton", "Lakeside"},
      {0, 0},
      {}},
-    {"an empty text", "", nullptr, {}, {}, {}},
+    {"an empty text", "", kCitiesRefused, {}, {}, {}},
+    {"a count line without a number", "cities\nRiverton\n0\n", kCitiesRefused, {}, {}, {}},
+    {"NUL bytes", std::string(64, '\0'), kCitiesRefused, {}, {}, {}},
+    {"binary bytes", "\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", kCitiesRefused, {}, {}, {}},
+    {"a missing house count", "3\nRiverton\n", kHousesRefused, {}, {}, {}},
     {"missing city lines read as empty names",
-     "3\nRiverton\n",
+     "3\nRiverton\n\n\n0\n",
      nullptr,
      {"Riverton", "", ""},
      {0, 0, 0},
@@ -302,11 +306,12 @@ TEST_F(ListingFileTest, ReadingTheSameTextTwiceGivesTheSameTallies) {
     EXPECT_EQ(CurrentTallies(), (std::vector<int>{2, 0}));
 }
 
-TEST_F(ListingFileTest, ANullTextReadsAsAnEmptyListing) {
+TEST_F(ListingFileTest, ANullTextIsRefusedAndChangesNothing) {
     AddCity("Riverton");
-    EXPECT_TRUE(ParseListing(nullptr, 0));
-    EXPECT_EQ(CityCount(), 0);
-    EXPECT_EQ(HouseCount(), 0);
+    HookLog().clear();
+    EXPECT_FALSE(ParseListing(nullptr, 0));
+    EXPECT_EQ(HookLog(), Log{std::string("Message(") + kCitiesRefused + ")"});
+    EXPECT_EQ(CityCount(), 1);
 }
 
 } // namespace
