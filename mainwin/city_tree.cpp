@@ -29,26 +29,26 @@ Window TV_CreateCityTree(Window mainWindow, Instance instance) {
     PendingControl tree = {
         CreateTreeView(mainWindow, kCityTreeId, 0, 27, w / 4, h - 45,
                        kTreeBorder | kTreeHasButtons | kTreeHasLines | kTreeLinesAtRoot)};
-    if (tree.window == nullptr) {
+    if (tree.handle == nullptr) {
         ShowError(nullptr, "CreateWindow of TreeView failed");
         return nullptr;
     }
 
     PendingImageList images = {CreateImageList(16, 16, false, 2, 10)};
-    if (images.list == nullptr) {
+    if (images.handle == nullptr) {
         ShowError(nullptr, "ImageList_Create failed");
     } else {
-        rootImage = AddBitmapImage(images.list, instance, kBitmapForSale);
-        cityImage = AddBitmapImage(images.list, instance, kBitmapCity);
-        citySelectedImage = AddBitmapImage(images.list, instance, kBitmapCityGrey);
+        rootImage = AddBitmapImage(images.handle, instance, kBitmapForSale);
+        cityImage = AddBitmapImage(images.handle, instance, kBitmapCity);
+        citySelectedImage = AddBitmapImage(images.handle, instance, kBitmapCityGrey);
     }
-    if (images.list == nullptr || ImageCount(images.list) != kTreeImageCount) {
+    if (images.handle == nullptr || ImageCount(images.handle) != kTreeImageCount) {
         ShowError(nullptr, "TreeView imagelists not loaded");
         return nullptr;
     }
 
-    SetTreeImageList(tree.window, images.Release());
-    TV_InsertRoot(instance, tree.window);
+    SetTreeImageList(tree.handle, images.Release());
+    TV_InsertRoot(instance, tree.handle);
     return tree.Release();
 }
 

@@ -76,23 +76,23 @@ Window LV_CreateHouseList(Window mainWindow, Instance instance) {
     const int width = w - w / 4;
     PendingControl list = {CreateListView(mainWindow, kHouseListId, w / 4, 27, width, h - 42,
                                           ListMode::Report, kListBorder | kListEditLabels)};
-    if (list.window == nullptr)
+    if (list.handle == nullptr)
         return nullptr;
 
     PendingImageList small = {CreateImageList(16, 16, true, 1, 0)};
     PendingImageList large = {CreateImageList(32, 32, false, 1, 0)};
-    if (small.list == nullptr || large.list == nullptr ||
-        AddIconImage(small.list, instance, kIconHouse) < 0 ||
-        AddIconImage(large.list, instance, kIconHouse) < 0) {
+    if (small.handle == nullptr || large.handle == nullptr ||
+        AddIconImage(small.handle, instance, kIconHouse) < 0 ||
+        AddIconImage(large.handle, instance, kIconHouse) < 0) {
         ShowError(nullptr, "ImageList_AddIcon failed");
         return nullptr;
     }
-    SetListImageLists(list.window, small.Release(), large.Release());
+    SetListImageLists(list.handle, small.Release(), large.Release());
 
     for (int column = 0; column < kColumnCount; ++column) {
         char title[64];
         LoadText(instance, kTextFirstColumnTitle + column, title, sizeof title);
-        if (!InsertListColumn(list.window, column, title, width / 5 + 1))
+        if (!InsertListColumn(list.handle, column, title, width / 5 + 1))
             return nullptr;
     }
     return list.Release();

@@ -5,29 +5,19 @@
 
 #include "platform/platform.h"
 
-struct PendingControl {
-    Window window;
-    ~PendingControl() {
-        if (window != nullptr)
-            DestroyWindow(window);
+template <typename Handle, void (*Destroy)(Handle)> struct Pending {
+    Handle handle;
+    ~Pending() {
+        if (handle != nullptr)
+            Destroy(handle);
     }
-    Window Release() {
-        Window given = window;
-        window = nullptr;
+    Handle Release() {
+        Handle given = handle;
+        handle = nullptr;
         return given;
     }
 };
 
+using PendingControl = Pending<Window, DestroyWindow>;
 // An image list until a view takes it over.
-struct PendingImageList {
-    ImageList list;
-    ~PendingImageList() {
-        if (list != nullptr)
-            DestroyImageList(list);
-    }
-    ImageList Release() {
-        ImageList given = list;
-        list = nullptr;
-        return given;
-    }
-};
+using PendingImageList = Pending<ImageList, DestroyImageList>;
