@@ -67,3 +67,13 @@ PREFIX ?= /usr/local
 
 install: build
 	@cmake --install $(BUILD_DIR) --prefix "$(abspath $(PREFIX))" --strip
+
+# Benchmarks against their floors, built in Release in a tree of their own;
+# prints one table of ratios (see bench/run.py and docs/performance.md).
+BENCH_DIR ?= build-bench
+.PHONY: bench
+
+bench: deps
+	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBENCH=ON > /dev/null
+	@cmake --build $(BENCH_DIR) --target bench_programs -j $(JOBS)
+	@python3 bench/run.py --build $(BENCH_DIR)

@@ -1,0 +1,184 @@
+// The animation control on 640 x 480 clips: decoding and presenting every
+// frame (uncompressed and RLE8), and seeking to random frames of a long
+// clip with sparse key frames, against FFmpeg's own decode to the same frame.
+// The driver measures the floor of the first, `ffmpeg -f null`, as a process.
+#include "bench/bench_clips.h"
+#include "bench/clip_host.h"
+#include "platform/animation.h"
+#include "platform/resources.h"
+
+#include <benchmark/benchmark.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kSeekTargets = 64;
+
+// Every frame in turn shown and painted, as stepping through the clip does.
+void PresentAll(benchmark::State& state, const bench::BenchClip& clip, unsigned style) {
+    ClipHost host(style, clip.width, clip.height);
+    if (!OpenClip(host.Control(), ClipPath(clip.name).c_str()))
+        return state.SkipWithError("the clip does not open");
+    const int frames = clip.frames;
+    for (auto _ : state) {
+        for (int n = 0; n < frames; ++n) {
+            if (!PlayClip(host.Control(), n, n, 1))
+                return state.SkipWithError("a frame did not show");
+            PaintWindowNow(host.Control());
+        }
+    }
+    state.counters["frames"] = frames;
+}
+
+void BM_ClipPresentRaw(benchmark::State& state) {
+    PresentAll(state, bench::kPresentRaw, kAnimationCentre | kControlBorder);
+}
+void BM_ClipPresentRle8(benchmark::State& state) {
+    PresentAll(state, bench::kPresentRle8, kAnimationCentre | kControlBorder);
+}
+// As clipdemo shows its clip: centred, with the background cut out.
+void BM_ClipPresentRle8Transparent(benchmark::State& state) {
+    PresentAll(state, bench::kPresentRle8,
+               kAnimationCentre | kAnimationTransparent | kControlBorder);
+}
+
+// The same random frames for ours and the floor.
+std::vector<int> SeekTargets(int frames) {
+    std::mt19937 random(20261220);
+    std::uniform_int_distribution<int> pick(0, frames - 1);
+    std::vector<int> targets;
+    for (int i = 0; i < kSeekTargets; ++i)
+        targets.push_back(pick(random));
+    return targets;
+}
+
+void BM_ClipSeek(benchmark::State& state) {
+    const bench::BenchClip& clip = bench::kSeekRle8;
+    ClipHost host(kAnimationCentre | kControlBorder, clip.width, clip.height);
+    if (!OpenClip(host.Control(), ClipPath(clip.name).c_str()))
+        return state.SkipWithError("the clip does not open");
+    const std::vector<int> targets = SeekTargets(clip.frames);
+    size_t next = 0;
+    for (auto _ : state) {
+        if (!PlayClip(host.Control(), targets[next], targets[next], 1))
+            return state.SkipWithError("a frame did not show");
+        PaintWindowNow(host.Control());
+        next = (next + 1) % targets.size();
+    }
+}
+
+// --- The floor of seeking: FFmpeg's calls and nothing else -------------------
+
+struct FormatClose {
+    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+};
+struct CodecFree {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct FrameFree {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketFree {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+
+// Seeks to the key frame at or before the target, then decodes forward to
+// it; the picture stays in the decoder's format.
+class PlainSeeker {
+  public:
+    bool Open(const char* path) {
+        AVFormatContext* raw = nullptr;
+        if (avformat_open_input(&raw, path, nullptr, nullptr) < 0)
+            return false;
+        format_.reset(raw);
+        if (avformat_find_stream_info(raw, nullptr) < 0)
+            return false;
+        stream_ = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        if (stream_ < 0)
+            return false;
+        const AVCodecParameters* par = raw->streams[stream_]->codecpar;
+        const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
+        codec_.reset(avcodec_alloc_context3(decoder));
+        frame_.reset(av_frame_alloc());
+        packet_.reset(av_packet_alloc());
+        if (!codec_ || avcodec_parameters_to_context(codec_.get(), par) < 0 ||
+            avcodec_open2(codec_.get(), decoder, nullptr) < 0)
+            return false;
+        while (av_read_frame(raw, packet_.get()) >= 0) {
+            if (packet_->stream_index == stream_)
+                entries_.push_back({packet_->pts, (packet_->flags & AV_PKT_FLAG_KEY) != 0});
+            av_packet_unref(packet_.get());
+        }
+        return !entries_.empty();
+    }
+    int Frames() const { return static_cast<int>(entries_.size()); }
+
+    bool Seek(int target) {
+        int key = target;
+        while (key > 0 && !entries_[key].key)
+            --key;
+        if (av_seek_frame(format_.get(), stream_, entries_[key].pts, AVSEEK_FLAG_BACKWARD) < 0)
+            return false;
+        avcodec_flush_buffers(codec_.get());
+        while (av_read_frame(format_.get(), packet_.get()) >= 0) {
+            if (packet_->stream_index != stream_) {
+                av_packet_unref(packet_.get());
+                continue;
+            }
+            int rc = avcodec_send_packet(codec_.get(), packet_.get());
+            av_packet_unref(packet_.get());
+            if (rc < 0)
+                return false;
+            while (avcodec_receive_frame(codec_.get(), frame_.get()) >= 0) {
+                bool done = frame_->pts == entries_[target].pts;
+                av_frame_unref(frame_.get());
+                if (done)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    struct Entry {
+        int64_t pts;
+        bool key;
+    };
+    std::unique_ptr<AVFormatContext, FormatClose> format_;
+    std::unique_ptr<AVCodecContext, CodecFree> codec_;
+    std::unique_ptr<AVFrame, FrameFree> frame_;
+    std::unique_ptr<AVPacket, PacketFree> packet_;
+    int stream_ = -1;
+    std::vector<Entry> entries_;
+};
+
+void BM_ClipSeekFloor(benchmark::State& state) {
+    PlainSeeker seeker;
+    if (!seeker.Open(ClipPath(bench::kSeekRle8.name).c_str()))
+        return state.SkipWithError("the clip does not open");
+    if (seeker.Frames() != bench::kSeekRle8.frames)
+        return state.SkipWithError("the clip has another length");
+    const std::vector<int> targets = SeekTargets(seeker.Frames());
+    size_t next = 0;
+    for (auto _ : state) {
+        if (!seeker.Seek(targets[next]))
+            return state.SkipWithError("a frame was not reached");
+        next = (next + 1) % targets.size();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ClipPresentRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipPresentRle8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipPresentRle8Transparent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipSeekFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClipSeek)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,44 @@
+#include "bench/full_listing.h"
+
+#include "listing/listing_store.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// A text of exactly size - 1 characters that starts with `head` and varies
+// with `n`, so that sorting by it has work to do.
+void FillWide(char* field, int size, const char* head, int n) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s%05d", head, (n * 7919) % 100000);
+    size_t length = std::strlen(text);
+    for (int i = static_cast<int>(length); i < size - 1; ++i)
+        text[i] = static_cast<char>('a' + (i + n) % 26);
+    text[size - 1] = '\0';
+    CopyField(field, size, text);
+}
+
+} // namespace
+
+void MakeFullListing(bool oneCity) {
+    ResetListing();
+    for (int i = 0; i < kMaxCities; ++i) {
+        char name[kCityNameSize];
+        FillWide(name, kCityNameSize, "City", i);
+        AddCity(name);
+    }
+    for (int row = 0; row < kMaxHouses; ++row) {
+        const char* city = CityAt(oneCity ? 0 : row % kMaxCities).name;
+        char address[kAddressSize];
+        FillWide(address, kAddressSize, "Street ", row);
+        // Eleven characters each: the widest 32-bit numbers are negative.
+        const int32_t price = -2147483647 + row * 3;
+        const int32_t bedrooms = -1000000000 - (row * 31) % 256;
+        const int32_t bathrooms = -1000000000 - (row * 17) % 256;
+        AddHouse(address, city, price, bedrooms, bathrooms);
+        House& house = HouseAt(row);
+        FillWide(house.agentName, kAgentNameSize, "Agent", row);
+        FillWide(house.agentPhone, kAgentPhoneSize, "555-", row);
+    }
+}

@@ -1,0 +1,164 @@
+// The house list: filling it for a city of 256 houses and sorting it by each
+// column, each with the paint of the rows in view, against the same list
+// view filled with fixed texts of the same widths.
+#include "bench/full_listing.h"
+#include "listing/listing_store.h"
+#include "mainwin/house_list.h"
+#include "mainwin/main_window.h"
+#include "resources/resource_ids.h"
+#include "resources/resource_tables.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kFloorListId = 1;
+constexpr int kColumns = 5;
+
+Instance TheInstance() {
+    static Instance instance = MakeInstance(&kDomivaleResources);
+    return instance;
+}
+
+// domivale's main window with every house in its first city.
+bool MakeMainWindow() {
+    if (appState.mainWindow != nullptr)
+        return true;
+    if (!RegisterMainClass(TheInstance()) || !CreateMainWindow(TheInstance(), ShowState::Normal))
+        return false;
+    MakeFullListing(true);
+    QApplication::processEvents();
+    return HousesOfCity(0).count == kMaxHouses;
+}
+
+// --- The floor: the same list view whose owner answers fixed texts ----------
+
+// The texts of the first house, as the house list shows them: every row of
+// the floor shows texts of the same widths, so that drawing them costs the
+// same and only what the house list does to produce its texts differs.
+char fixedTexts[kColumns][kAddressSize];
+
+void TakeFixedTexts() {
+    for (int column = 0; column < kColumns; ++column) {
+        Notification ask{kHouseListId, NotifyKind::ListCellText};
+        ask.tag = HousesOfCity(0).rows[0];
+        ask.column = column;
+        LV_Notify(ask);
+        CopyField(fixedTexts[column], kAddressSize, ask.text);
+    }
+}
+
+long FloorWindowProc(Window window, const Message& message) {
+    if (message.kind == MessageKind::Notify && message.notify->kind == NotifyKind::ListCellText) {
+        const int column = message.notify->column;
+        message.notify->text = column >= 0 && column < kColumns ? fixedTexts[column] : nullptr;
+        return 0;
+    }
+    return DefaultWindowProc(window, message);
+}
+
+// A window of the main window's size with a list view of the house list's
+// size, style, columns and image.
+Window MakeFloorList() {
+    static Window list = nullptr;
+    if (list != nullptr)
+        return list;
+    WindowClass windowClass{"BenchFloorClass", FloorWindowProc, 0,      TheInstance(), 0,
+                            CursorKind::Arrow, 0xFFFFFF,        nullptr};
+    if (!RegisterWindowClass(windowClass))
+        return nullptr;
+    Window window = CreateTopWindow("BenchFloorClass", "Floor", kFrameOverlapped, 50, 50, 500, 400,
+                                    nullptr, TheInstance());
+    if (window == nullptr)
+        return nullptr;
+    ShowWindow(window, ShowState::Normal);
+    int listWidth = 0, listHeight = 0;
+    GetClientSize(appState.houseList, &listWidth, &listHeight);
+    list = CreateListView(window, kFloorListId, 0, 0, listWidth, listHeight, ListMode::Report,
+                          kListBorder | kListEditLabels);
+    ImageList small = CreateImageList(16, 16, true, 1, 0);
+    ImageList large = CreateImageList(32, 32, false, 1, 0);
+    AddIconImage(small, TheInstance(), kIconHouse);
+    AddIconImage(large, TheInstance(), kIconHouse);
+    SetListImageLists(list, small, large);
+    TakeFixedTexts();
+    for (int column = 0; column < kColumns; ++column) {
+        char title[64];
+        LoadText(TheInstance(), kTextFirstColumnTitle + column, title, sizeof title);
+        InsertListColumn(list, column, title, listWidth / 5 + 1);
+    }
+    QApplication::processEvents();
+    return list;
+}
+
+void FillFloor(Window list) {
+    DeleteAllListRows(list);
+    for (int row = 0; row < kMaxHouses; ++row)
+        InsertListRow(list, row, row, 0);
+}
+
+int CompareTagsDescending(long tagA, long tagB, long column) {
+    (void)column;
+    return (tagA < tagB) - (tagA > tagB);
+}
+
+// --- The benchmarks ----------------------------------------------------------
+
+void BM_HouseListFloorFill(benchmark::State& state) {
+    if (!MakeMainWindow())
+        return state.SkipWithError("no main window");
+    Window list = MakeFloorList();
+    for (auto _ : state) {
+        FillFloor(list);
+        PaintWindowNow(list);
+    }
+}
+
+void BM_HouseListFill(benchmark::State& state) {
+    if (!MakeMainWindow())
+        return state.SkipWithError("no main window");
+    for (auto _ : state) {
+        LV_FillForCity(appState.houseList, 0);
+        PaintWindowNow(appState.houseList);
+    }
+    if (ListRowCount(appState.houseList) != kMaxHouses)
+        state.SkipWithError("the list did not fill");
+}
+
+// Sorting starts from table order every time: the fill is left out of the time.
+void BM_HouseListFloorSort(benchmark::State& state) {
+    if (!MakeMainWindow())
+        return state.SkipWithError("no main window");
+    Window list = MakeFloorList();
+    for (auto _ : state) {
+        state.PauseTiming();
+        FillFloor(list);
+        PaintWindowNow(list);
+        state.ResumeTiming();
+        SortListRows(list, CompareTagsDescending, 0);
+        PaintWindowNow(list);
+    }
+}
+
+void BM_HouseListSort(benchmark::State& state) {
+    if (!MakeMainWindow())
+        return state.SkipWithError("no main window");
+    const long column = state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        LV_FillForCity(appState.houseList, 0);
+        PaintWindowNow(appState.houseList);
+        state.ResumeTiming();
+        SortListRows(appState.houseList, LV_CompareHouses, column);
+        PaintWindowNow(appState.houseList);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_HouseListFloorFill);
+BENCHMARK(BM_HouseListFill);
+BENCHMARK(BM_HouseListFloorSort);
+BENCHMARK(BM_HouseListSort)->DenseRange(0, kColumns - 1);

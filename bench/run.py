@@ -1,0 +1,338 @@
+#!/usr/bin/env python3
+"""Runs every benchmark against its floor, in one run, and prints one table.
+
+Each row is a kind of work measured beside its floor, repeated; the ratio
+(ours / floor) is taken per repetition, and the table gives its median with
+the smallest and largest of the repetitions. Usage:
+
+    bench/run.py [--build DIR] [--repetitions N]
+
+DIR is a Release build tree configured with -DBENCH=ON whose target
+bench_programs is built (`make bench` does both).
+"""
+
+import argparse
+import json
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+FIRST_PAINT_EXIT = 77  # the code bench_first_paint ends a program with
+
+
+def fail(text):
+    sys.exit("bench: " + text)
+
+
+class Row:
+    """One line of the table: ours against the floor, per repetition."""
+
+    def __init__(self, section, what, unit, ours, floor, floor_name):
+        if not ours or len(ours) != len(floor):
+            fail(f"{what}: {len(ours)} measurements against {len(floor)} of the floor")
+        self.section = section
+        self.what = what
+        self.unit = unit
+        self.ours = ours
+        self.floor = floor
+        self.floor_name = floor_name
+        self.ratios = [o / f if f > 0 else float("inf") for o, f in zip(ours, floor)]
+
+
+def figure(value, unit):
+    if unit == "s":
+        for scale, name in ((1, "s"), (1e-3, "ms"), (1e-6, "µs"), (1e-9, "ns")):
+            if abs(value) >= scale or name == "ns":
+                return f"{value / scale:.3g} {name}"
+    if unit == "kB":
+        return f"{value / 1024:.1f} MB" if value >= 10240 else f"{value:.0f} kB"
+    if unit == "frames":
+        return f"{value:.2g} frames"
+    return f"{value:.3g} {unit}"
+
+
+def print_table(rows):
+    print("| work | ours | floor | ratio (median) | min | max | runs |")
+    print("|---|---|---|---|---|---|---|")
+    section = None
+    for row in rows:
+        if row.section != section:
+            section = row.section
+            print(f"| **{section}** | | | | | | |")
+        print(
+            f"| {row.what} | {figure(statistics.median(row.ours), row.unit)} "
+            f"| {figure(statistics.median(row.floor), row.unit)} ({row.floor_name}) "
+            f"| {statistics.median(row.ratios):.2f} | {min(row.ratios):.2f} "
+            f"| {max(row.ratios):.2f} | {len(row.ratios)} |"
+        )
+
+
+# --- Processes -----------------------------------------------------------------
+
+
+def private_runtime_dir():
+    path = tempfile.mkdtemp(prefix="bench-xdg-")
+    os.chmod(path, 0o700)
+    return path
+
+
+def base_environment(runtime_dir):
+    env = dict(os.environ)
+    env["QT_QPA_PLATFORM"] = "offscreen"
+    env["XDG_RUNTIME_DIR"] = runtime_dir
+    return env
+
+
+def run_to_first_paint(program, cwd, env):
+    """Wall time (s) and peak memory (kB) of a program up to its first paint."""
+    start = time.perf_counter()
+    child = subprocess.Popen(
+        [program], cwd=cwd, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL
+    )
+    deadline = start + 30
+    while True:
+        pid, status, usage = os.wait4(child.pid, os.WNOHANG)
+        if pid != 0:
+            break
+        if time.perf_counter() > deadline:
+            child.kill()
+            child.wait()
+            fail(f"{program} showed no painted window within 30 s")
+        time.sleep(0.0005)
+    wall = time.perf_counter() - start
+    child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != FIRST_PAINT_EXIT:
+        fail(f"{program} ended with {child.returncode} before painting a window")
+    return wall, float(usage.ru_maxrss)
+
+
+def measure_startup(bin_dir, build, runtime_dir, repetitions):
+    env = base_environment(runtime_dir)
+    env["QT_PLUGIN_PATH"] = os.path.join(build, "bench-plugins")
+    env["QT_QPA_GENERIC_PLUGINS"] = "benchfirstpaint"
+    programs = ["bench_floor_window", "domivale", "clipdemo"]
+    wall = {p: [] for p in programs}
+    peak = {p: [] for p in programs}
+    for p in programs:  # once each before measuring: caches warm
+        run_to_first_paint(os.path.join(bin_dir, p), bin_dir, env)
+    for _ in range(repetitions):
+        for p in programs:
+            w, m = run_to_first_paint(os.path.join(bin_dir, p), bin_dir, env)
+            wall[p].append(w)
+            peak[p].append(m)
+    floor = "minimal Qt window"
+    rows = []
+    for p in programs[1:]:
+        rows.append(Row("Start-up to the first painted window", f"{p}: wall time", "s",
+                        wall[p], wall[programs[0]], floor))
+        rows.append(Row("Start-up to the first painted window", f"{p}: peak memory", "kB",
+                        peak[p], peak[programs[0]], floor))
+    return rows
+
+
+# --- Google Benchmark programs -------------------------------------------------
+
+UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+def run_google_benchmark(program, repetitions, min_time, env):
+    """{name: [(seconds per iteration, its record), ...]}, one per repetition."""
+    out = subprocess.run(
+        [program, f"--benchmark_repetitions={repetitions}",
+         "--benchmark_enable_random_interleaving=true",
+         f"--benchmark_min_time={min_time}", "--benchmark_format=json"],
+        env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+    )
+    if out.returncode != 0:
+        fail(f"{program} failed:\n{out.stderr}")
+    results = {}
+    for b in json.loads(out.stdout)["benchmarks"]:
+        if b.get("run_type") != "iteration":
+            continue
+        if b.get("error_occurred"):
+            fail(f"{program}: {b['name']}: {b.get('error_message')}")
+        # Wall time: painting hands work to Qt's own threads and waits for it.
+        seconds = b["real_time"] * UNIT_SECONDS[b["time_unit"]]
+        results.setdefault(b["run_name"], []).append((seconds, b))
+    return results
+
+
+def times(results, name):
+    if name not in results:
+        fail(f"no results for {name}")
+    return [t for t, _ in results[name]]
+
+
+def measure_listing(bin_dir, env, repetitions):
+    r = run_google_benchmark(os.path.join(bin_dir, "bench_listing"), repetitions, 0.2, env)
+    floor = times(r, "BM_ListingFloorScan")
+    section = "Listing file: 16 cities, 256 houses, every field at full width"
+    scan = "scan for lines and commas"
+    return [
+        Row(section, "ParseListing", "s", times(r, "BM_ListingParse"), floor, scan),
+        Row(section, "GetDataBufferAndSize", "s", times(r, "BM_ListingCompose"), floor, scan),
+    ]
+
+
+COLUMNS = ["address", "city", "price", "bedrooms", "bathrooms"]
+
+
+def measure_house_list(bin_dir, env, repetitions):
+    r = run_google_benchmark(os.path.join(bin_dir, "bench_house_list"), repetitions, 0.2, env)
+    section = "House list: a city of 256 houses, with the paint of the rows in view"
+    rows = [Row(section, "fill (LV_FillForCity)", "s", times(r, "BM_HouseListFill"),
+                times(r, "BM_HouseListFloorFill"), "same view, fixed texts")]
+    for i, column in enumerate(COLUMNS):
+        rows.append(Row(section, f"sort by {column}", "s", times(r, f"BM_HouseListSort/{i}"),
+                        times(r, "BM_HouseListFloorSort"), "same view, tags reversed"))
+    return rows
+
+
+# --- Clips ---------------------------------------------------------------------
+
+
+def ffmpeg_seconds(clip, extra):
+    """FFmpeg's own time for decoding a clip to nothing (-benchmark's rtime),
+    which leaves out the start of its process."""
+    out = subprocess.run(
+        ["ffmpeg", "-nostdin", "-hide_banner", "-benchmark", "-i", clip] + extra
+        + ["-f", "null", "-"],
+        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+    )
+    found = re.search(r"bench: utime=\S+ stime=\S+ rtime=([0-9.]+)s", out.stderr)
+    if out.returncode != 0 or not found:
+        fail(f"ffmpeg could not decode {clip}:\n{out.stderr}")
+    return float(found.group(1))
+
+
+def ffmpeg_per_frame(clip, one_frame_clip, frames, extra, repetitions):
+    """Seconds per frame: the clip's time less that of a 1-frame clip of the
+    same kind, so that opening the file and the first frame's set-up drop out."""
+    per_frame = []
+    for _ in range(repetitions):
+        whole = ffmpeg_seconds(clip, extra)
+        one = ffmpeg_seconds(one_frame_clip, extra)
+        per_frame.append(max(whole - one, 1e-3) / (frames - 1))
+    return per_frame
+
+
+def measure_clips(bin_dir, clip_dir, env, repetitions):
+    r = run_google_benchmark(os.path.join(bin_dir, "bench_clips"), repetitions, 0.3, env)
+    section = "Clips, 640 × 480: decode and present every frame (per frame)"
+    rows = []
+    cases = [
+        ("uncompressed", "BM_ClipPresentRaw", "present-raw.avi", "one-raw.avi"),
+        ("RLE8", "BM_ClipPresentRle8", "present-rle8.avi", "one-rle8.avi"),
+        ("RLE8, transparent (as clipdemo)", "BM_ClipPresentRle8Transparent",
+         "present-rle8.avi", "one-rle8.avi"),
+    ]
+    floors = {}
+    for what, name, clip, one in cases:
+        frames = int(r[name][0][1]["frames"])
+        ours = [t / frames for t in times(r, name)]
+        key = (clip, frames)
+        if key not in floors:
+            c, o = os.path.join(clip_dir, clip), os.path.join(clip_dir, one)
+            floors[key] = (ffmpeg_per_frame(c, o, frames, [], repetitions),
+                           ffmpeg_per_frame(c, o, frames, ["-pix_fmt", "bgra"], repetitions))
+        plain, converted = floors[key]
+        rows.append(Row(section, what, "s", ours, plain, "ffmpeg -f null"))
+        rows.append(Row(section, f"{what}, against decoding to 32-bit colour", "s", ours,
+                        converted, "ffmpeg -pix_fmt bgra -f null"))
+    rows.append(Row("Clips: seek to a random frame, 1800 frames, a key frame every 300",
+                    "seek, show and paint", "s", times(r, "BM_ClipSeek"),
+                    times(r, "BM_ClipSeekFloor"), "FFmpeg seek and decode only"))
+    return rows
+
+
+def parse_fields(line):
+    return {k: float(v) for k, v in re.findall(r"(\w+)=(-?[0-9.]+)", line)}
+
+
+def run_line(argv, env):
+    out = subprocess.run(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                         text=True)
+    if out.returncode != 0:
+        fail(f"{' '.join(argv)} failed:\n{out.stderr}")
+    return parse_fields(out.stdout)
+
+
+def measure_memory(bin_dir, clip_dir, env, repetitions):
+    program = os.path.join(bin_dir, "bench_clip_memory")
+    long_growth, short_growth = [], []
+    for _ in range(repetitions):
+        for clip, into in (("long-rle8.avi", long_growth), ("short-rle8.avi", short_growth)):
+            f = run_line([program, os.path.join(clip_dir, clip)], env)
+            into.append((f["peak_kb"] - f["start_kb"]) * 1024 / f["frame_bytes"])
+    return [Row("Clips: memory while playing 10 000 frames (320 × 240)",
+                "peak above the first frame shown", "frames", long_growth, short_growth,
+                "the same, 100 frames")]
+
+
+def measure_timing(bin_dir, clip_dir, env, repetitions):
+    program = os.path.join(bin_dir, "bench_clip_timing")
+    clip = os.path.join(clip_dir, "timing-rle8.avi")
+    ours = {"median_us": [], "p99_us": []}
+    floor = {"median_us": [], "p99_us": []}
+    for _ in range(repetitions):
+        for mode, into in (("clip", ours), ("floor", floor)):
+            f = run_line([program, mode, clip], env)
+            if f["shown"] < f["frames"]:
+                print(f"bench: note: {mode} painted {f['shown']:.0f} of {f['frames']:.0f} "
+                      "frames", file=sys.stderr)
+            for k in into:
+                into[k].append(f[k] * 1e-6)
+    section = "Playback: 299 frames of 640 × 480 RLE8 at 50 fps, lateness against each deadline"
+    name = "a widget painting a ready picture at the same deadlines"
+    return [
+        Row(section, "median lateness", "s", ours["median_us"], floor["median_us"], name),
+        Row(section, "99th percentile", "s", ours["p99_us"], floor["p99_us"], name),
+    ]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser.add_argument("--build", default=os.path.join(here, "..", "build-bench"))
+    parser.add_argument("--repetitions", type=int, default=5)
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    bin_dir = os.path.join(build, "bin")
+    reps = max(args.repetitions, 1)
+    if not os.path.exists(os.path.join(bin_dir, "bench_clips")):
+        fail(f"no benchmarks in {bin_dir}: build the target bench_programs with -DBENCH=ON")
+
+    clip_dir = os.path.join(build, "bench-clips")
+    subprocess.run([os.path.join(bin_dir, "make_bench_clips"), clip_dir], check=True)
+    runtime_dir = private_runtime_dir()
+    env = base_environment(runtime_dir)
+    env["BENCH_CLIP_DIR"] = clip_dir
+
+    load = os.getloadavg()[0]
+    began = time.time()
+    rows = []
+    steps = [
+        ("start-up", lambda: measure_startup(bin_dir, build, runtime_dir, 2 * reps)),
+        ("listing file", lambda: measure_listing(bin_dir, env, reps)),
+        ("house list", lambda: measure_house_list(bin_dir, env, reps)),
+        ("clips", lambda: measure_clips(bin_dir, clip_dir, env, reps)),
+        ("memory", lambda: measure_memory(bin_dir, clip_dir, env, min(reps, 2))),
+        ("playback timing", lambda: measure_timing(bin_dir, clip_dir, env, min(reps, 3))),
+    ]
+    for name, step in steps:
+        print(f"bench: {name} ...", file=sys.stderr, flush=True)
+        rows += step()
+    print()
+    print(f"{os.cpu_count()} CPUs, load average {load:.2f} at the start; "
+          f"{time.time() - began:.0f} s of measuring. Ratio = ours / floor; "
+          "each repetition measures both.")
+    print()
+    print_table(rows)
+
+
+if __name__ == "__main__":
+    main()
