@@ -19,9 +19,5 @@ constexpr int kRemoveHouseList = 801;
 constexpr int kAgentNameField = 1002;
 constexpr int kAgentPhoneField = 1004;
 
-// Tab titles of the property sheet's pages.
-constexpr int kHouseListingTitleText = 901;
-constexpr int kListingAgentTitleText = 1001;
-
 // Buffer sizes of the fields read back, terminator included.
 constexpr int kPriceTextSize = 12; // at most 11 characters

@@ -9,6 +9,7 @@
 #include "listing/listing_file.h"
 #include "listing/listing_store.h"
 #include "mainwin/app_state.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ HousePageBackup houseBackup;
 AgentPageBackup agentBackup;
 
 const SheetPage kHouseSheetPages[] = {
-    {kHouseInfoPage, kHouseListingTitleText, HouseInfoPageProc},
-    {kAgentInfoPage, kListingAgentTitleText, AgentInfoPageProc},
+    {kHouseInfoPage, kTextHouseListingTab, HouseInfoPageProc},
+    {kAgentInfoPage, kTextListingAgentTab, AgentInfoPageProc},
 };
 constexpr int kHouseSheetPageCount = sizeof kHouseSheetPages / sizeof kHouseSheetPages[0];
 
