@@ -55,7 +55,7 @@ struct ClipDecoder::Impl {
 };
 
 bool ClipDecoder::Impl::OpenInput(const char* path) {
-    const AVInputFormat* avi = av_find_input_format("avi");
+    const AVInputFormat* avi = FFmpeg().av_find_input_format("avi");
     if (!avi)
         return false;
     FFmpegOptions options;
@@ -65,14 +65,14 @@ bool ClipDecoder::Impl::OpenInput(const char* path) {
     // No single block larger than our largest clip needs (a 4096 x 4096
     // picture of 32-bit pixels, 64 MB): a header that claims more, such as
     // a chunk of a gigabyte in a small file, is refused rather than obeyed.
-    av_max_alloc(kMaxBlock);
+    FFmpeg().av_max_alloc(kMaxBlock);
     // Named as a file always, whatever the name looks like.
     std::string url = std::string("file:") + path;
     AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, url.c_str(), avi, options.Address()) < 0)
+    if (FFmpeg().avformat_open_input(&raw, url.c_str(), avi, options.Address()) < 0)
         return false;
     format.reset(raw);
-    stream = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    stream = FFmpeg().av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (stream < 0)
         return false;
     for (unsigned i = 0; i < raw->nb_streams; ++i)
@@ -88,31 +88,32 @@ bool ClipDecoder::Impl::OpenInput(const char* path) {
 
 bool ClipDecoder::Impl::OpenCodec() {
     AVCodecParameters* par = format->streams[stream]->codecpar;
-    const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
+    const AVCodec* decoder = FFmpeg().avcodec_find_decoder(par->codec_id);
     if (!decoder)
         return false;
-    codec.reset(avcodec_alloc_context3(decoder));
-    frame.reset(av_frame_alloc());
-    spare.reset(av_frame_alloc());
-    packet.reset(av_packet_alloc());
+    codec.reset(FFmpeg().avcodec_alloc_context3(decoder));
+    frame.reset(FFmpeg().av_frame_alloc());
+    spare.reset(FFmpeg().av_frame_alloc());
+    packet.reset(FFmpeg().av_packet_alloc());
     if (!codec || !frame || !spare || !packet)
         return false;
-    if (avcodec_parameters_to_context(codec.get(), par) < 0)
+    if (FFmpeg().avcodec_parameters_to_context(codec.get(), par) < 0)
         return false;
     codec->pkt_timebase = timeBase;
     codec->thread_count = 1; // decoding stays on the caller's thread
     FFmpegOptions options;
     if (!options.Set("codec_whitelist", kClipDecoders))
         return false;
-    return avcodec_open2(codec.get(), decoder, options.Address()) >= 0;
+    return FFmpeg().avcodec_open2(codec.get(), decoder, options.Address()) >= 0;
 }
 
 // Puts the demuxer at the key frame `key` (or earlier) and empties the decoder.
 bool ClipDecoder::Impl::SeekTo(int key) {
     nextPacket = -1;
-    if (av_seek_frame(format.get(), stream, index[key].timestamp, AVSEEK_FLAG_BACKWARD) < 0)
+    if (FFmpeg().av_seek_frame(format.get(), stream, index[key].timestamp, AVSEEK_FLAG_BACKWARD) <
+        0)
         return false;
-    avcodec_flush_buffers(codec.get());
+    FFmpeg().avcodec_flush_buffers(codec.get());
     decoded = -1;
     return true;
 }
@@ -125,21 +126,21 @@ bool ClipDecoder::Impl::Feed(int entry, int target, bool* got) {
     // The picture we hold is not the one wanted. Let go of it first: while
     // we share it, a decoder that paints each frame over the one before
     // (RLE, Video-1, Cinepak) must copy that picture before every frame.
-    av_frame_unref(frame.get());
+    FFmpeg().av_frame_unref(frame.get());
     decoded = -1;
-    int rc = avcodec_send_packet(codec.get(), packet.get());
-    av_packet_unref(packet.get());
+    int rc = FFmpeg().avcodec_send_packet(codec.get(), packet.get());
+    FFmpeg().av_packet_unref(packet.get());
     nextPacket = entry + 1;
     if (rc < 0)
         return false;
     for (;;) {
-        rc = avcodec_receive_frame(codec.get(), spare.get());
+        rc = FFmpeg().avcodec_receive_frame(codec.get(), spare.get());
         if (rc == AVERROR(EAGAIN))
             return true;
         if (rc < 0)
             return false;
-        av_frame_unref(frame.get());
-        av_frame_move_ref(frame.get(), spare.get());
+        FFmpeg().av_frame_unref(frame.get());
+        FFmpeg().av_frame_move_ref(frame.get(), spare.get());
         decoded = FindClipEntry(index, frame->best_effort_timestamp != AV_NOPTS_VALUE
                                            ? frame->best_effort_timestamp
                                            : frame->pts);
@@ -163,36 +164,36 @@ bool ClipDecoder::Impl::Decode(int target) {
     bool seeking = !onward;
     bool got = false;
     while (!got) {
-        int rc = av_read_frame(format.get(), packet.get());
+        int rc = FFmpeg().av_read_frame(format.get(), packet.get());
         if (rc < 0) {
             nextPacket = -1; // the end, or a read error: start afresh next time
             return false;
         }
         if (packet->stream_index != stream) {
-            av_packet_unref(packet.get());
+            FFmpeg().av_packet_unref(packet.get());
             continue;
         }
         int entry = FindClipEntry(index, packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts);
         if (seeking && entry > key) {
             // The demuxer went past our key frame: decode from the start.
-            av_packet_unref(packet.get());
+            FFmpeg().av_packet_unref(packet.get());
             if (key == 0 || !SeekTo(0))
                 return false;
             key = 0;
             continue;
         }
         if (entry < 0 || entry < key) {
-            av_packet_unref(packet.get());
+            FFmpeg().av_packet_unref(packet.get());
             continue;
         }
         seeking = false;
         if (entry > target) { // the decoder gave no picture for the target
-            av_packet_unref(packet.get());
+            FFmpeg().av_packet_unref(packet.get());
             nextPacket = -1;
             return false;
         }
         if (packet->size == 0) { // an empty packet repeats the picture before it
-            av_packet_unref(packet.get());
+            FFmpeg().av_packet_unref(packet.get());
             nextPacket = entry + 1;
             continue;
         }
@@ -212,8 +213,8 @@ bool ClipDecoder::Impl::Convert(QImage* image) {
     // decoder changes it.
     const auto format = static_cast<AVPixelFormat>(frame->format);
     if (!scaler || scalerFormat != format) {
-        scaler.reset(sws_getContext(width, height, format, width, height, AV_PIX_FMT_RGB32,
-                                    SWS_POINT, nullptr, nullptr, nullptr));
+        scaler.reset(FFmpeg().sws_getContext(width, height, format, width, height, AV_PIX_FMT_RGB32,
+                                             SWS_POINT, nullptr, nullptr, nullptr));
         scalerFormat = format;
     }
     SwsContext* next = scaler.get();
@@ -228,7 +229,8 @@ bool ClipDecoder::Impl::Convert(QImage* image) {
         return false;
     uint8_t* dst[4] = {image->bits(), nullptr, nullptr, nullptr};
     int dstStride[4] = {static_cast<int>(image->bytesPerLine()), 0, 0, 0};
-    return sws_scale(next, frame->data, frame->linesize, 0, height, dst, dstStride) == height;
+    return FFmpeg().sws_scale(next, frame->data, frame->linesize, 0, height, dst, dstStride) ==
+           height;
 }
 
 ClipDecoder::ClipDecoder() : impl_(std::make_unique<Impl>()) {}
@@ -238,7 +240,7 @@ bool ClipDecoder::Open(const char* path) {
     impl_ = std::make_unique<Impl>();
     Impl& d = *impl_;
     QImage first;
-    if (path == nullptr || !d.OpenInput(path) || !d.OpenCodec() ||
+    if (path == nullptr || LoadFFmpeg() == nullptr || !d.OpenInput(path) || !d.OpenCodec() ||
         !ReadClipIndex(d.format.get(), d.stream, &d.index) || !DecodeFrame(0, &first)) {
         impl_ = std::make_unique<Impl>();
         return false;
@@ -270,7 +272,7 @@ long long ClipDecoder::FrameTime(int n) const {
             step = index.size() > 1 ? last.timestamp - index[index.size() - 2].timestamp : 1;
         ticks = last.timestamp + step - index.front().timestamp;
     }
-    return av_rescale_q(ticks, impl_->timeBase, AVRational{1, 1000000});
+    return FFmpeg().av_rescale_q(ticks, impl_->timeBase, AVRational{1, 1000000});
 }
 
 bool ClipDecoder::DecodeFrame(int n, QImage* image) {

@@ -1,5 +1,10 @@
-// Private to the clip decoder: FFmpeg's objects, each closed by its owner's
-// destructor.
+// Private to the clip decoder: FFmpeg's calls and objects, each object
+// closed by its owner's destructor.
+//
+// FFmpeg's libraries are loaded when the first clip is opened, not when a
+// program starts: with the many libraries they depend on in turn, linking
+// them would add tens of milliseconds and tens of megabytes to the start of
+// every program, clips or not.
 #pragma once
 
 extern "C" {
@@ -10,20 +15,60 @@ extern "C" {
 
 #include <memory>
 
+// The FFmpeg functions the clip decoder calls, named as FFmpeg names them.
+struct FFmpegCalls {
+#define FFMPEG_CALL(name) decltype(&::name) name
+    FFMPEG_CALL(av_dict_set);
+    FFMPEG_CALL(av_dict_free);
+    FFMPEG_CALL(av_max_alloc);
+    FFMPEG_CALL(av_rescale_q);
+    FFMPEG_CALL(av_frame_alloc);
+    FFMPEG_CALL(av_frame_free);
+    FFMPEG_CALL(av_frame_unref);
+    FFMPEG_CALL(av_frame_move_ref);
+    FFMPEG_CALL(av_packet_alloc);
+    FFMPEG_CALL(av_packet_free);
+    FFMPEG_CALL(av_packet_unref);
+    FFMPEG_CALL(avcodec_find_decoder);
+    FFMPEG_CALL(avcodec_alloc_context3);
+    FFMPEG_CALL(avcodec_free_context);
+    FFMPEG_CALL(avcodec_parameters_to_context);
+    FFMPEG_CALL(avcodec_open2);
+    FFMPEG_CALL(avcodec_flush_buffers);
+    FFMPEG_CALL(avcodec_send_packet);
+    FFMPEG_CALL(avcodec_receive_frame);
+    FFMPEG_CALL(av_find_input_format);
+    FFMPEG_CALL(avformat_open_input);
+    FFMPEG_CALL(avformat_close_input);
+    FFMPEG_CALL(av_find_best_stream);
+    FFMPEG_CALL(av_read_frame);
+    FFMPEG_CALL(av_seek_frame);
+    FFMPEG_CALL(sws_getContext);
+    FFMPEG_CALL(sws_freeContext);
+    FFMPEG_CALL(sws_scale);
+#undef FFMPEG_CALL
+};
+
+// FFmpeg's calls, the libraries loaded on the first call; null (every time)
+// when they cannot be loaded, and then no clip opens.
+const FFmpegCalls* LoadFFmpeg();
+// The calls once LoadFFmpeg has succeeded.
+const FFmpegCalls& FFmpeg();
+
 struct InputFormatClose {
-    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+    void operator()(AVFormatContext* f) const { FFmpeg().avformat_close_input(&f); }
 };
 struct CodecContextFree {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+    void operator()(AVCodecContext* c) const { FFmpeg().avcodec_free_context(&c); }
 };
 struct FrameFree {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
+    void operator()(AVFrame* f) const { FFmpeg().av_frame_free(&f); }
 };
 struct PacketFree {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
+    void operator()(AVPacket* p) const { FFmpeg().av_packet_free(&p); }
 };
 struct ScalerFree {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
+    void operator()(SwsContext* s) const { FFmpeg().sws_freeContext(s); }
 };
 
 using InputFormatPtr = std::unique_ptr<AVFormatContext, InputFormatClose>;
@@ -36,10 +81,15 @@ using ScalerPtr = std::unique_ptr<SwsContext, ScalerFree>;
 class FFmpegOptions {
   public:
     FFmpegOptions() = default;
-    ~FFmpegOptions() { av_dict_free(&dict_); }
+    ~FFmpegOptions() {
+        if (dict_ != nullptr)
+            FFmpeg().av_dict_free(&dict_);
+    }
     FFmpegOptions(const FFmpegOptions&) = delete;
     FFmpegOptions& operator=(const FFmpegOptions&) = delete;
-    bool Set(const char* key, const char* value) { return av_dict_set(&dict_, key, value, 0) >= 0; }
+    bool Set(const char* key, const char* value) {
+        return FFmpeg().av_dict_set(&dict_, key, value, 0) >= 0;
+    }
     AVDictionary** Address() { return &dict_; }
 
   private:

@@ -4,12 +4,12 @@
 
 bool ReadClipIndex(AVFormatContext* format, int stream, std::vector<ClipIndexEntry>* index) {
     index->clear();
-    PacketPtr packet(av_packet_alloc());
+    PacketPtr packet(FFmpeg().av_packet_alloc());
     if (!packet)
         return false;
     bool complete = false;
     while (static_cast<int>(index->size()) < kClipMaxFrames) {
-        int rc = av_read_frame(format, packet.get());
+        int rc = FFmpeg().av_read_frame(format, packet.get());
         if (rc == AVERROR_EOF) {
             complete = true;
             break;
@@ -17,7 +17,7 @@ bool ReadClipIndex(AVFormatContext* format, int stream, std::vector<ClipIndexEnt
         if (rc < 0)
             return false;
         if (packet->stream_index != stream) {
-            av_packet_unref(packet.get());
+            FFmpeg().av_packet_unref(packet.get());
             continue;
         }
         if (packet->flags & AV_PKT_FLAG_CORRUPT) // cut short by the end of the file
@@ -27,7 +27,7 @@ bool ReadClipIndex(AVFormatContext* format, int stream, std::vector<ClipIndexEnt
             return false;
         index->push_back({ts, packet->duration > 0 ? packet->duration : 0, packet->size,
                           (packet->flags & AV_PKT_FLAG_KEY) != 0});
-        av_packet_unref(packet.get());
+        FFmpeg().av_packet_unref(packet.get());
     }
     if (index->empty())
         return false;
