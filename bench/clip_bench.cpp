@@ -177,8 +177,9 @@ void BM_ClipSeekFloor(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ClipPresentRaw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClipPresentRle8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClipPresentRle8Transparent)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClipSeekFloor)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ClipSeek)->Unit(benchmark::kMicrosecond);
+// CPU time of the whole process, Qt's painting threads included.
+BENCHMARK(BM_ClipPresentRaw)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ClipPresentRle8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ClipPresentRle8Transparent)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ClipSeekFloor)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ClipSeek)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();

@@ -158,7 +158,9 @@ void BM_HouseListSort(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_HouseListFloorFill);
-BENCHMARK(BM_HouseListFill);
-BENCHMARK(BM_HouseListFloorSort);
-BENCHMARK(BM_HouseListSort)->DenseRange(0, kColumns - 1);
+// CPU time of the whole process: Qt hands parts of painting to threads of
+// its own, and their work counts; waiting for them, on a busy machine, not.
+BENCHMARK(BM_HouseListFloorFill)->MeasureProcessCPUTime();
+BENCHMARK(BM_HouseListFill)->MeasureProcessCPUTime();
+BENCHMARK(BM_HouseListFloorSort)->MeasureProcessCPUTime();
+BENCHMARK(BM_HouseListSort)->DenseRange(0, kColumns - 1)->MeasureProcessCPUTime();

@@ -155,9 +155,11 @@ def run_google_benchmark(program, repetitions, min_time, env):
             continue
         if b.get("error_occurred"):
             fail(f"{program}: {b['name']}: {b.get('error_message')}")
-        # Wall time: painting hands work to Qt's own threads and waits for it.
-        seconds = b["real_time"] * UNIT_SECONDS[b["time_unit"]]
-        results.setdefault(b["run_name"], []).append((seconds, b))
+        # CPU time, of the whole process where a benchmark asks for it (those
+        # that paint): steadier on a busy machine than the wall clock.
+        seconds = b["cpu_time"] * UNIT_SECONDS[b["time_unit"]]
+        name = b["run_name"].replace("/process_time", "")
+        results.setdefault(name, []).append((seconds, b))
     return results
 
 
