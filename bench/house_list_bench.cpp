@@ -158,9 +158,10 @@ void BM_HouseListSort(benchmark::State& state) {
 
 } // namespace
 
-// CPU time of the whole process: Qt hands parts of painting to threads of
-// its own, and their work counts; waiting for them, on a busy machine, not.
-BENCHMARK(BM_HouseListFloorFill)->MeasureProcessCPUTime();
-BENCHMARK(BM_HouseListFill)->MeasureProcessCPUTime();
-BENCHMARK(BM_HouseListFloorSort)->MeasureProcessCPUTime();
-BENCHMARK(BM_HouseListSort)->DenseRange(0, kColumns - 1)->MeasureProcessCPUTime();
+// CPU time of the user-interface thread. Qt hands large fills (the scroll
+// bar's gradients) to threads of its own, the same for the floor and for
+// ours; waking them makes the whole process's time swing by a factor of two.
+BENCHMARK(BM_HouseListFloorFill);
+BENCHMARK(BM_HouseListFill);
+BENCHMARK(BM_HouseListFloorSort);
+BENCHMARK(BM_HouseListSort)->DenseRange(0, kColumns - 1);

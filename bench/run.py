@@ -155,8 +155,9 @@ def run_google_benchmark(program, repetitions, min_time, env):
             continue
         if b.get("error_occurred"):
             fail(f"{program}: {b['name']}: {b.get('error_message')}")
-        # CPU time, of the whole process where a benchmark asks for it (those
-        # that paint): steadier on a busy machine than the wall clock.
+        # CPU time (of the whole process for the clips, whose pictures Qt
+        # may blit on threads of its own): steadier on a busy machine than
+        # the wall clock.
         seconds = b["cpu_time"] * UNIT_SECONDS[b["time_unit"]]
         name = b["run_name"].replace("/process_time", "")
         results.setdefault(name, []).append((seconds, b))
