@@ -42,8 +42,10 @@ template <typename T, int N> constexpr int CountOf(const T (&)[N]) {
 
 } // namespace
 
+// The menu bar's resource is named in upper case; the window class asks for
+// "DomivaleMenu", and resource names match regardless of case.
 const MenuDef kDomivaleMenus[] = {
-    {"DomivaleMenu", kMainMenu, CountOf(kMainMenu)},
+    {"DOMIVALEMENU", kMainMenu, CountOf(kMainMenu)},
     {"HousePopupMenu", kHousePopup, CountOf(kHousePopup)},
 };
 
