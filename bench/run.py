@@ -240,12 +240,15 @@ def measure_clips(bin_dir, clip_dir, env, repetitions):
         key = (clip, frames)
         if key not in floors:
             c, o = os.path.join(clip_dir, clip), os.path.join(clip_dir, one)
+            # The second floor converts to 32-bit colour as the control does,
+            # on one thread as the control does.
+            to_32_bits = ["-filter_threads", "1", "-pix_fmt", "bgra"]
             floors[key] = (ffmpeg_per_frame(c, o, frames, [], repetitions),
-                           ffmpeg_per_frame(c, o, frames, ["-pix_fmt", "bgra"], repetitions))
+                           ffmpeg_per_frame(c, o, frames, to_32_bits, repetitions))
         plain, converted = floors[key]
         rows.append(Row(section, what, "s", ours, plain, "ffmpeg -f null"))
         rows.append(Row(section, f"{what}, against decoding to 32-bit colour", "s", ours,
-                        converted, "ffmpeg -pix_fmt bgra -f null"))
+                        converted, "ffmpeg -filter_threads 1 -pix_fmt bgra -f null"))
     rows.append(Row("Clips: seek to a random frame, 1800 frames, a key frame every 300",
                     "seek, show and paint", "s", times(r, "BM_ClipSeek"),
                     times(r, "BM_ClipSeekFloor"), "FFmpeg seek and decode only"))
