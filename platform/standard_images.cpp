@@ -44,12 +44,10 @@ const StandardImage kViewImages[] = {
 };
 constexpr int kViewModeImages = 4;
 
+// The SVG icon engine draws an image when it is first shown, at the size and
+// screen scale asked for, so a toolbar costs nothing until it is painted.
 QIcon OwnImage(const char* file) {
-    QString path = QStringLiteral(":/platform/images/%1.svg").arg(QString::fromLatin1(file));
-    QIcon icon;
-    for (int size : {16, 24, 32})
-        icon.addPixmap(RenderSvgPixmap(path, size, size));
-    return icon;
+    return QIcon(QStringLiteral(":/platform/images/%1.svg").arg(QString::fromLatin1(file)));
 }
 
 QIcon ImageOf(const StandardImage& image, bool useTheme) {
