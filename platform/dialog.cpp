@@ -15,16 +15,14 @@ constexpr int kCancelId = 2;
 
 // A dialog that only its handler closes: Escape and the close box become
 // command 2 for the handler, and EndDialog is the one way out.
-class ModalDialog : public QDialog {
+class ModalDialog : public HandlerClosedDialog {
   public:
-    using QDialog::QDialog;
+    using HandlerClosedDialog::HandlerClosedDialog;
 
     void End(long result) {
         result_ = result;
         ended_ = true;
-        ending_ = true;
-        done(0);
-        ending_ = false;
+        CloseNow();
     }
     bool Ended() const { return ended_; }
     long Result() const { return result_; }
@@ -39,19 +37,8 @@ class ModalDialog : public QDialog {
         SendToWidget(this, cancel);
     }
 
-  protected:
-    void closeEvent(QCloseEvent* event) override {
-        if (ending_) {
-            event->accept();
-            return;
-        }
-        event->ignore();
-        reject();
-    }
-
   private:
     bool ended_ = false;
-    bool ending_ = false;
     long result_ = 0;
 };
 

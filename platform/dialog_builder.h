@@ -2,6 +2,8 @@
 // dialog units they are placed in, and the commands they send.
 #pragma once
 
+#include <QCloseEvent>
+#include <QDialog>
 #include <QFont>
 #include <QPointer>
 #include <QRect>
@@ -50,4 +52,30 @@ class ScopedWidget {
 
   private:
     QPointer<QWidget> widget_;
+};
+
+// A dialog that closes only when its own code says so: the close box goes
+// through reject(), which each kind of dialog turns into what its handlers
+// expect, and CloseNow is the one way out.
+class HandlerClosedDialog : public QDialog {
+  public:
+    using QDialog::QDialog;
+
+  protected:
+    void CloseNow() {
+        ending_ = true;
+        done(0);
+        ending_ = false;
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (ending_) {
+            event->accept();
+            return;
+        }
+        event->ignore();
+        reject();
+    }
+
+  private:
+    bool ending_ = false;
 };

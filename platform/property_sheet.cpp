@@ -17,10 +17,10 @@ namespace {
 
 constexpr int kTitleSize = 256;
 
-class PropertySheet : public QDialog {
+class PropertySheet : public HandlerClosedDialog {
   public:
     PropertySheet(QWidget* owner, Instance instance, const char* caption)
-        : QDialog(owner), instance_(instance) {
+        : HandlerClosedDialog(owner), instance_(instance) {
         setWindowTitle(TextFromBytes(caption != nullptr ? caption : ""));
         SetWidgetInstance(this, instance);
         tabs_ = new QTabWidget(this);
@@ -74,16 +74,6 @@ class PropertySheet : public QDialog {
     long Result() const { return applied_ ? 1 : 0; }
 
     void reject() override { CancelSheet(); } // Escape and the close box
-
-  protected:
-    void closeEvent(QCloseEvent* event) override {
-        if (ending_) {
-            event->accept();
-            return;
-        }
-        event->ignore();
-        reject();
-    }
 
   private:
     long Send(int index, MessageKind kind) {
@@ -154,11 +144,7 @@ class PropertySheet : public QDialog {
         Finish();
     }
 
-    void Finish() {
-        ending_ = true;
-        done(0);
-        ending_ = false;
-    }
+    void Finish() { CloseNow(); }
 
     Instance instance_;
     QTabWidget* tabs_;
@@ -169,7 +155,6 @@ class PropertySheet : public QDialog {
     std::vector<bool> initialised_;
     int current_ = 0;
     bool switching_ = false;
-    bool ending_ = false;
     bool applied_ = false;
 };
 
