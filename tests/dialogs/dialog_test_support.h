@@ -2,6 +2,7 @@
 // from inside the test while they run modally.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -47,6 +48,11 @@ class ModalWatcher {
 };
 
 // The control with number `id` inside a dialog or a sheet (any depth).
+// The bytes of a file ("<unreadable>" when it cannot be read), and a file
+// written with bytes (a test failure when it cannot be).
+QByteArray ReadFile(const QString& path);
+void WriteFile(const QString& path, const QByteArray& bytes);
+
 QWidget* DialogControl(QWidget* dialog, int id);
 // Replaces the text of an edit field or a drop-down's field by typing it.
 void TypeText(QWidget* dialog, int id, const QString& text);

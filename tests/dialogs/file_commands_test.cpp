@@ -25,19 +25,6 @@ constexpr int kSaveAsCommand = 103;
 
 const char kSmallListing[] = "1\nRiverton\n1\n12 Elm Street,Riverton,950,3,2,Ann Smith,555-01\n";
 
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return file.readAll();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 QByteArray ComposedListing() {
     const ListingText text = GetDataBufferAndSize();
     return QByteArray(text.data.get(), static_cast<qsizetype>(text.length));

@@ -35,19 +35,6 @@ const char kEarlierListing[] = "2\nRiverton\nLakeside\n2\n"
 const char kCitiesRefused[] = "Number of cities must be between 1 and 16";
 const char kHousesRefused[] = "Number of houses must be between 1 and 256";
 
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return file.readAll();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 std::string ComposedListing() {
     const ListingText text = GetDataBufferAndSize();
     return std::string(text.data.get(), text.length);
