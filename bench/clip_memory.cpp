@@ -4,6 +4,7 @@
 //   frames=N frame_bytes=B start_kb=S peak_kb=P
 // Usage: bench_clip_memory CLIP.AVI (on the offscreen platform).
 #include "bench/clip_host.h"
+#include "bench/clip_shape.h"
 #include "bench/frame_number.h"
 #include "platform/animation.h"
 #include "platform/resources.h"
@@ -15,10 +16,6 @@
 #include <cstring>
 #include <fstream>
 #include <string>
-
-extern "C" {
-#include <libavformat/avformat.h>
-}
 
 namespace {
 
@@ -38,24 +35,6 @@ bool ResetPeak() {
     std::ofstream clear("/proc/self/clear_refs");
     clear << "5";
     return static_cast<bool>(clear);
-}
-
-struct ClipShape {
-    int width = 0, height = 0, frames = 0;
-};
-
-ClipShape ReadShape(const char* path) {
-    ClipShape shape;
-    AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, path, nullptr, nullptr) < 0)
-        return shape;
-    if (avformat_find_stream_info(format, nullptr) >= 0 && format->nb_streams > 0) {
-        const AVStream* video = format->streams[0];
-        shape = {video->codecpar->width, video->codecpar->height,
-                 static_cast<int>(video->nb_frames)};
-    }
-    avformat_close_input(&format);
-    return shape;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 //                                     same deadlines, on the same kind of timer
 // Prints one line: frames=N shown=S median_us=M p99_us=P max_us=X
 #include "bench/clip_host.h"
+#include "bench/clip_shape.h"
 #include "bench/frame_number.h"
 #include "platform/animation.h"
 #include "platform/resources.h"
@@ -22,7 +23,7 @@
 #include <vector>
 
 extern "C" {
-#include <libavformat/avformat.h>
+#include <libavutil/mathematics.h>
 }
 
 namespace {
@@ -30,25 +31,6 @@ namespace {
 long long NowMicroseconds() {
     using namespace std::chrono;
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-struct ClipShape {
-    int width = 0, height = 0, frames = 0;
-    AVRational rate{0, 1};
-};
-
-ClipShape ReadShape(const char* path) {
-    ClipShape shape;
-    AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, path, nullptr, nullptr) < 0)
-        return shape;
-    if (avformat_find_stream_info(format, nullptr) >= 0 && format->nb_streams > 0) {
-        const AVStream* video = format->streams[0];
-        shape = {video->codecpar->width, video->codecpar->height,
-                 static_cast<int>(video->nb_frames), video->avg_frame_rate};
-    }
-    avformat_close_input(&format);
-    return shape;
 }
 
 // When frame n is due, in microseconds after the start of play.
