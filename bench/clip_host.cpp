@@ -2,8 +2,8 @@
 
 #include "bench/frame_number.h"
 
-#include "platform/animation_widget.h"
-#include "platform/qt_support.h"
+#include "platform/qt/clip_widget.h"
+#include "platform/qt/qt_support.h"
 
 #include <QApplication>
 

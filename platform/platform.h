@@ -5,5 +5,6 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/file_dialog.h"
+#include "platform/files.h"
 #include "platform/resources.h"
 #include "platform/window.h"

@@ -1,9 +1,9 @@
 // The animation control on its own: opening, showing any frame, playing at
 // the clip's rate, refusing what it cannot show.
 #include "platform/animation.h"
-#include "platform/animation_widget.h"
-#include "platform/clip_decoder.h"
-#include "platform/qt_support.h"
+#include "platform/qt/clip_widget.h"
+#include "platform/clip/clip_decoder.h"
+#include "platform/qt/qt_support.h"
 #include "platform/resources.h"
 #include "tests/clip/clip_fixture.h"
 #include "tools/clip_pictures.h"

@@ -1,7 +1,7 @@
 // clipdemo as a user drives it: its menu, the demo dialog's Play, Stop, Seek
 // and Quit, the About box, and the frame the animation control shows.
 #include "clipdemo/clipdemo.h"
-#include "platform/qt_support.h"
+#include "platform/qt/qt_support.h"
 #include "tests/clip/clip_fixture.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // When frames are due: counted from the start of play, so lateness does not
 // accumulate.
-#include "platform/clip_schedule.h"
+#include "platform/clip/clip_schedule.h"
 
 #include <gtest/gtest.h>
 

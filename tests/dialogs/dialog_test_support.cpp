@@ -13,7 +13,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "platform/qt_support.h"
+#include "platform/qt/qt_support.h"
 
 ModalWatcher::ModalWatcher() {
     timer_.setInterval(5);

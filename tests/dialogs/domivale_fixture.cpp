@@ -11,7 +11,7 @@
 #include "dialogs/dialogs.h"
 #include "listing/listing_file.h"
 #include "mainwin/main_window.h"
-#include "platform/qt_support.h"
+#include "platform/qt/qt_support.h"
 #include "resources/resource_tables.h"
 
 namespace {

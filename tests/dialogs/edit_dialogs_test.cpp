@@ -13,7 +13,7 @@
 #include "dialogs/dialog_controls.h"
 #include "dialogs/dialogs.h"
 #include "mainwin/app_state.h"
-#include "platform/qt_support.h"
+#include "platform/qt/qt_support.h"
 #include "tests/dialogs/dialog_test_support.h"
 #include "tests/dialogs/domivale_fixture.h"
 

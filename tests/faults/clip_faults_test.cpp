@@ -3,7 +3,7 @@
 // clip still plays), and the memory a clip takes never follows what its header
 // claims. Each case runs in a child process so that its peak memory can be
 // read on its own.
-#include "platform/clip_decoder.h"
+#include "platform/clip/clip_decoder.h"
 #include "tools/clip_writer.h"
 
 #include <QImage>

@@ -2,7 +2,7 @@
 // opening, then seeking back and forth and playing on, as the control does.
 // A clip that opens must decode its first frame, keep its frames in time
 // order, and give pictures of its own size; anything else must fail cleanly.
-#include "platform/clip_decoder.h"
+#include "platform/clip/clip_decoder.h"
 
 #include <QImage>
 

@@ -10,7 +10,7 @@
 
 #include "listing/listing_store.h"
 #include "mainwin/main_window.h"
-#include "platform/qt_support.h"
+#include "platform/qt/qt_support.h"
 #include "tests/mainwin/mainwin_test_support.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "listing/listing_file.h"
 #include "listing/listing_store.h"
 #include "mainwin/main_window.h"
-#include "platform/qt_support.h"
+#include "platform/qt/qt_support.h"
 #include "resources/resource_tables.h"
 
 namespace {

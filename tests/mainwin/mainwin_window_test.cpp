@@ -10,7 +10,7 @@
 #include <QToolTip>
 
 #include "listing/listing_store.h"
-#include "platform/qt_support.h"
+#include "platform/qt/qt_support.h"
 #include "tests/mainwin/mainwin_test_support.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <iterator>
 
 #include "platform/platform.h"
-#include "platform/qt_support.h"
+#include "platform/qt/qt_support.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/qt_support.h"
+#include "platform/qt/qt_support.h"
 
 struct Recorded {
     MessageKind kind = MessageKind::Create;

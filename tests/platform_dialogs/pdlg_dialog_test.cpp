@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
-#include "platform/qt_support.h"
+#include "platform/qt/qt_support.h"
 #include "tests/platform_dialogs/pdlg_support.h"
 
 namespace {

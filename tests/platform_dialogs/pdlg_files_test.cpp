@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/file_dialog.h"
+#include "platform/files.h"
 
 namespace {
 

@@ -1,0 +1,35 @@
+// The files the programs read and write.
+#pragma once
+
+#include <memory>
+
+// A file open for reading; closed by the destructor.
+class InputFile {
+  public:
+    InputFile();
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    bool Open(const char* path); // others may read it meanwhile
+    bool Size(long long* size);
+    long long Read(void* buf, long long size); // bytes read, -1 on failure
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// A file replaced atomically: written beside its name, renamed over it by
+// Commit. Without a Commit the earlier file stays whole.
+class OutputFile {
+  public:
+    OutputFile();
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    bool Create(const char* path);
+    bool Write(const void* data, long long size);
+    bool Commit();
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};

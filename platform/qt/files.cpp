@@ -1,0 +1,70 @@
+// Files the programs read and replace.
+#include <QFile>
+#include <QSaveFile>
+
+#include "platform/files.h"
+
+struct InputFile::Impl {
+    QFile file;
+};
+
+InputFile::InputFile() : impl_(std::make_unique<Impl>()) {}
+InputFile::~InputFile() = default; // QFile closes itself
+
+bool InputFile::Open(const char* path) {
+    if (path == nullptr || impl_->file.isOpen())
+        return false;
+    impl_->file.setFileName(QFile::decodeName(path));
+    return impl_->file.open(QIODevice::ReadOnly);
+}
+
+bool InputFile::Size(long long* size) {
+    if (!impl_->file.isOpen() || size == nullptr)
+        return false;
+    *size = impl_->file.size();
+    return true;
+}
+
+long long InputFile::Read(void* buf, long long size) {
+    if (!impl_->file.isOpen() || buf == nullptr || size < 0)
+        return -1;
+    return impl_->file.read(static_cast<char*>(buf), size);
+}
+
+// The new text goes into a temporary file beside the target, which Commit
+// renames over it; until then, and whenever writing fails, the earlier file
+// stays whole under its name.
+struct OutputFile::Impl {
+    QSaveFile file;
+    bool failed = false;
+};
+
+OutputFile::OutputFile() : impl_(std::make_unique<Impl>()) {}
+OutputFile::~OutputFile() = default; // an uncommitted QSaveFile removes its temporary file
+
+bool OutputFile::Create(const char* path) {
+    if (path == nullptr || *path == '\0' || impl_->file.isOpen())
+        return false;
+    impl_->file.setFileName(QFile::decodeName(path));
+    impl_->file.setDirectWriteFallback(false);
+    impl_->failed = false;
+    // Unbuffered, so that a failing write is seen by the Write that made it.
+    return impl_->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+bool OutputFile::Write(const void* data, long long size) {
+    if (!impl_->file.isOpen() || impl_->failed || (data == nullptr && size > 0) || size < 0)
+        return false;
+    if (impl_->file.write(static_cast<const char*>(data), size) != size) {
+        impl_->failed = true;
+        impl_->file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+bool OutputFile::Commit() {
+    if (!impl_->file.isOpen() || impl_->failed)
+        return false;
+    return impl_->file.commit();
+}

@@ -1,0 +1,417 @@
+// The list view: four view modes over one model of rows whose texts are asked
+// of the owner when drawn; column clicks, owner-driven sorting and in-place
+// editing of the first column.
+#include <QHeaderView>
+#include <QListView>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "platform/qt/list_view_model.h"
+#include "platform/qt/list_view_widget.h"
+#include "platform/qt/qt_support.h"
+#include "platform/qt/top_window.h"
+
+// The header shows the sort indicator on the column the rows were last
+// sorted by, always ascending; clicks alone never move it.
+class ListHeader : public QHeaderView {
+  public:
+    explicit ListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+        setSectionsClickable(true);
+        setSectionsMovable(false);
+        setStretchLastSection(false);
+        setSectionResizeMode(QHeaderView::Interactive);
+        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    void SetSortColumn(int column) {
+        sortColumn_ = column;
+        viewport()->update();
+    }
+    int SortColumn() const { return sortColumn_; }
+
+  protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        // Qt draws ascending order as the "down" indicator.
+        option->sortIndicator =
+            logicalIndex == sortColumn_ ? QStyleOptionHeader::SortDown : QStyleOptionHeader::None;
+    }
+
+  private:
+    int sortColumn_ = -1;
+};
+
+namespace {
+
+// Rows of the report are as tall as a line of text or a small image, so that
+// laying them out asks the owner for no text.
+class ReportDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        (void)index;
+        int height = qMax(option.fontMetrics.height(), 16) + 4;
+        return QSize(option.rect.width(), height);
+    }
+};
+
+constexpr int kSmallIconCellWidth = 150;
+
+// In the small icon mode the icon view lays its items out in rows like the
+// large icons, each small image beside its text.
+class IconsDelegate : public QStyledItemDelegate {
+  public:
+    IconsDelegate(QObject* parent, const ListMode* mode)
+        : QStyledItemDelegate(parent), mode_(mode) {}
+
+    // Items fill their cells, so that they line up on the left.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (*mode_ == ListMode::SmallIcon)
+            size.setWidth(kSmallIconCellWidth - 2);
+        return size;
+    }
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (*mode_ == ListMode::SmallIcon) {
+            option->decorationPosition = QStyleOptionViewItem::Left;
+            option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+            option->features &= ~QStyleOptionViewItem::WrapText;
+        }
+    }
+
+  private:
+    const ListMode* mode_;
+};
+
+// What both views do about in-place editing: remember the row being edited
+// and tell the owner when the edit is cancelled.
+template <typename View> class EditingView : public View {
+  public:
+    EditingView(ListViewWidget* list, QWidget* parent) : View(parent), list_(list) {}
+
+  protected:
+    bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger,
+              QEvent* event) override {
+        bool started = View::edit(index, trigger, event);
+        if (started && index.isValid())
+            editingTag_ = static_cast<ListModel*>(this->model())->Tag(index.row());
+        return started;
+    }
+
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+        View::closeEditor(editor, hint);
+        if (hint == QAbstractItemDelegate::RevertModelCache)
+            list_->TellLabelEdited(editingTag_, nullptr);
+    }
+
+  private:
+    ListViewWidget* list_;
+    long editingTag_ = -1;
+};
+
+ListViewWidget* AsList(Window window) {
+    return dynamic_cast<ListViewWidget*>(AsWidget(window));
+}
+
+void SetUpView(QAbstractItemView* view, unsigned style) {
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers((style & kListEditLabels) != 0 ? QAbstractItemView::EditKeyPressed |
+                                                               QAbstractItemView::SelectedClicked
+                                                         : QAbstractItemView::NoEditTriggers);
+    view->setTextElideMode(Qt::ElideRight);
+    if (auto* frame = dynamic_cast<QFrame*>(view))
+        frame->setFrameShape((style & kListBorder) != 0 ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+
+} // namespace
+
+// --- The widget -------------------------------------------------------------
+
+ListViewWidget::ListViewWidget(QWidget* parent, ListMode mode, unsigned style)
+    : QWidget(parent), mode_(mode), style_(style) {
+    model_ = new ListModel(
+        this,
+        [this](long tag, int column) {
+            QByteArray text = AskCellText(tag, column);
+            return TextFromBytes(text.constData(), static_cast<int>(text.size()));
+        },
+        [this](long tag, const QString& text) {
+            QByteArray bytes = BytesFromText(text);
+            TellLabelEdited(tag, &bytes);
+        });
+    model_->SetEditable((style & kListEditLabels) != 0);
+
+    stack_ = new QStackedWidget(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(stack_);
+    icons_ = new EditingView<QListView>(this, stack_);
+    report_ = new EditingView<QTreeView>(this, stack_);
+    header_ = new ListHeader(report_);
+    report_->setHeader(header_);
+    report_->setItemDelegate(new ReportDelegate(report_));
+    icons_->setItemDelegate(new IconsDelegate(icons_, &mode_));
+    report_->setRootIsDecorated(false);
+    report_->setItemsExpandable(false);
+    report_->setUniformRowHeights(true);
+    report_->setAllColumnsShowFocus(true);
+    report_->setIconSize(QSize(16, 16));
+
+    icons_->setModel(model_);
+    report_->setModel(model_);
+    report_->setSelectionModel(icons_->selectionModel()); // one selection for both
+    header_->setSectionsClickable(true); // the view made it unclickable when it took it
+    SetUpView(icons_, style);
+    SetUpView(report_, style);
+    stack_->addWidget(icons_);
+    stack_->addWidget(report_);
+
+    QObject::connect(header_, &QHeaderView::sectionClicked, this, [this](int section) {
+        Notification notification{WidgetControlId(this), NotifyKind::ListColumnClick};
+        notification.column = section;
+        NotifyOwner(this, notification);
+    });
+    SetMode(mode);
+}
+
+ListViewWidget::~ListViewWidget() {
+    delete stack_; // the views go before the model they show
+}
+
+QAbstractItemView* ListViewWidget::CurrentView() const {
+    return mode_ == ListMode::Report ? static_cast<QAbstractItemView*>(report_) : icons_;
+}
+
+void ListViewWidget::ConfigureIconsView() {
+    int line = icons_->fontMetrics().height();
+    switch (mode_) {
+    case ListMode::Icon:
+        icons_->setViewMode(QListView::IconMode);
+        icons_->setIconSize(QSize(32, 32));
+        icons_->setFlow(QListView::LeftToRight);
+        icons_->setGridSize(QSize(88, 32 + 2 * line + 10));
+        icons_->setWordWrap(true);
+        break;
+    case ListMode::SmallIcon:
+        // Small images beside their texts, in rows from left to right.
+        icons_->setViewMode(QListView::IconMode);
+        icons_->setIconSize(QSize(16, 16));
+        icons_->setFlow(QListView::LeftToRight);
+        icons_->setGridSize(QSize(kSmallIconCellWidth, qMax(line, 16) + 4));
+        icons_->setWordWrap(false);
+        break;
+    case ListMode::List:
+    case ListMode::Report:
+        // Small images beside their texts, in columns from top to bottom.
+        icons_->setViewMode(QListView::ListMode);
+        icons_->setIconSize(QSize(16, 16));
+        icons_->setFlow(QListView::TopToBottom);
+        icons_->setGridSize(QSize());
+        icons_->setWordWrap(false);
+        break;
+    }
+    icons_->setMovement(QListView::Static);
+    icons_->setWrapping(true);
+    icons_->setResizeMode(QListView::Adjust);
+    icons_->setUniformItemSizes(false);
+}
+
+void ListViewWidget::SetMode(ListMode mode) {
+    QAbstractItemView* old = CurrentView();
+    bool hadFocus = old->hasFocus();
+    mode_ = mode;
+    if (mode != ListMode::Report)
+        ConfigureIconsView();
+    QAbstractItemView* view = CurrentView();
+    stack_->setCurrentWidget(view);
+    setFocusProxy(view);
+    if (hadFocus)
+        view->setFocus();
+    ScrollToSelection();
+}
+
+void ListViewWidget::SetImageLists(ImageList small, ImageList large) {
+    if (large == small)
+        large = nullptr; // one list for both sizes
+    ImageListRec* oldSmall = small_.release();
+    ImageListRec* oldLarge = large_.release();
+    small_.reset(small);
+    large_.reset(large);
+    for (ImageListRec* old : {oldSmall, oldLarge}) {
+        if (old != nullptr && old != small && old != large)
+            DestroyImageList(old);
+    }
+    ImageListRec* largeList = large_ != nullptr ? large_.get() : small_.get();
+    int count = qMax(ImageCount(small_.get()), ImageCount(largeList));
+    std::vector<QIcon> icons;
+    for (int i = 0; i < count; ++i) {
+        QIcon icon;
+        QPixmap smallImage = ImageAt(small_.get(), i);
+        QPixmap largeImage = ImageAt(largeList, i);
+        if (!smallImage.isNull())
+            icon.addPixmap(smallImage);
+        if (!largeImage.isNull())
+            icon.addPixmap(largeImage);
+        icons.push_back(icon);
+    }
+    model_->SetIcons(std::move(icons));
+}
+
+bool ListViewWidget::InsertColumn(int column, const QString& title, int width) {
+    if (!model_->InsertColumn(column, title))
+        return false;
+    int at = qMin(column, model_->ColumnCount() - 1);
+    header_->resizeSection(at, qMax(0, width));
+    return true;
+}
+
+int ListViewWidget::SelectedRow() const {
+    QModelIndexList rows = icons_->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+bool ListViewWidget::SelectRow(int position) {
+    if (position < 0 || position >= model_->RowCount())
+        return false;
+    QModelIndex index = model_->index(position, 0);
+    icons_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
+    ScrollToSelection();
+    return true;
+}
+
+void ListViewWidget::Sort(ListCompare compare, long column) {
+    model_->Sort(compare, column);
+    header_->SetSortColumn(static_cast<int>(column));
+    ScrollToSelection();
+}
+
+void ListViewWidget::ScrollToSelection() {
+    int row = SelectedRow();
+    if (row >= 0)
+        CurrentView()->scrollTo(model_->index(row, 0));
+}
+
+QByteArray ListViewWidget::AskCellText(long tag, int column) {
+    Notification notification{WidgetControlId(this), NotifyKind::ListCellText};
+    notification.tag = tag;
+    notification.column = column;
+    NotifyOwner(this, notification);
+    return QByteArray(notification.text != nullptr ? notification.text : "");
+}
+
+void ListViewWidget::TellLabelEdited(long tag, const QByteArray* text) {
+    Notification notification{WidgetControlId(this), NotifyKind::ListLabelEdited};
+    notification.tag = tag;
+    notification.text = text != nullptr ? text->constData() : nullptr;
+    NotifyOwner(this, notification);
+}
+
+void RefreshListViewTexts(QWidget* widget) {
+    auto* list = dynamic_cast<ListViewWidget*>(widget);
+    if (list == nullptr)
+        return;
+    list->Model()->RefreshTexts();
+    // Texts of another length take other places in the icon modes.
+    if (list->Mode() != ListMode::Report)
+        list->IconsView()->doItemsLayout();
+}
+
+// --- The calls --------------------------------------------------------------
+
+Window CreateListView(Window parent, int id, int x, int y, int width, int height, ListMode mode,
+                      unsigned style) {
+    QWidget* host = ChildHost(AsWidget(parent));
+    if (host == nullptr)
+        return nullptr;
+    auto* list = new ListViewWidget(host, mode, style);
+    SetWidgetControlId(list, id);
+    list->setGeometry(x, y, qMax(0, width), qMax(0, height));
+    list->show();
+    return AsWindow(list);
+}
+
+void SetListImageLists(Window list, ImageList small, ImageList large) {
+    if (ListViewWidget* view = AsList(list))
+        view->SetImageLists(small, large);
+}
+
+bool InsertListColumn(Window list, int column, const char* title, int width) {
+    ListViewWidget* view = AsList(list);
+    return view != nullptr && view->InsertColumn(column, TextFromBytes(title), width);
+}
+
+int InsertListRow(Window list, int position, long tag, int image) {
+    ListViewWidget* view = AsList(list);
+    return view != nullptr ? view->Model()->InsertRow(position, tag, image) : -1;
+}
+
+bool DeleteListRow(Window list, int position) {
+    ListViewWidget* view = AsList(list);
+    return view != nullptr && view->Model()->RemoveRow(position);
+}
+
+bool DeleteListRowByTag(Window list, long tag) {
+    ListViewWidget* view = AsList(list);
+    return view != nullptr && view->Model()->RemoveRow(view->Model()->FindTag(tag));
+}
+
+bool DeleteAllListRows(Window list) {
+    ListViewWidget* view = AsList(list);
+    if (view == nullptr)
+        return false;
+    view->Model()->RemoveAll();
+    return true;
+}
+
+int ListRowCount(Window list) {
+    ListViewWidget* view = AsList(list);
+    return view != nullptr ? view->Model()->RowCount() : 0;
+}
+
+long ListRowTag(Window list, int position) {
+    ListViewWidget* view = AsList(list);
+    return view != nullptr ? view->Model()->Tag(position) : -1;
+}
+
+int GetSelectedListRow(Window list) {
+    ListViewWidget* view = AsList(list);
+    return view != nullptr ? view->SelectedRow() : -1;
+}
+
+bool SelectListRow(Window list, int position) {
+    ListViewWidget* view = AsList(list);
+    return view != nullptr && view->SelectRow(position);
+}
+
+int GetListCellText(Window list, int position, int column, char* buf, int size) {
+    ListViewWidget* view = AsList(list);
+    if (view == nullptr || position < 0 || position >= view->Model()->RowCount())
+        return CopyBytesCut(QByteArray(), buf, size);
+    return CopyBytesCut(view->AskCellText(view->Model()->Tag(position), column), buf, size);
+}
+
+bool SortListRows(Window list, ListCompare compare, long column) {
+    ListViewWidget* view = AsList(list);
+    if (view == nullptr || compare == nullptr)
+        return false;
+    view->Sort(compare, column);
+    return true;
+}
+
+ListMode GetListMode(Window list) {
+    ListViewWidget* view = AsList(list);
+    return view != nullptr ? view->Mode() : ListMode::Report;
+}
+
+void SetListMode(Window list, ListMode mode) {
+    ListViewWidget* view = AsList(list);
+    if (view != nullptr && view->Mode() != mode)
+        view->SetMode(mode);
+}

@@ -1,0 +1,58 @@
+// Private to the platform layer: the list view. One model of rows is shown by
+// a list (large icon, small icon and list modes) and a table with a header
+// (report mode) in one stack; both share one selection.
+#pragma once
+
+#include <QWidget>
+
+#include "platform/controls.h"
+#include "platform/qt/image_list.h"
+
+class QAbstractItemView;
+class QListView;
+class QStackedWidget;
+class QTreeView;
+class ListModel;
+class ListHeader;
+
+class ListViewWidget : public QWidget {
+  public:
+    ListViewWidget(QWidget* parent, ListMode mode, unsigned style);
+    ~ListViewWidget() override;
+
+    ListModel* Model() const { return model_; }
+    QAbstractItemView* CurrentView() const;
+    QListView* IconsView() const { return icons_; }
+    QTreeView* ReportView() const { return report_; }
+
+    ListMode Mode() const { return mode_; }
+    void SetMode(ListMode mode);
+    void SetImageLists(ImageList small, ImageList large);
+    bool InsertColumn(int column, const QString& title, int width);
+    int SelectedRow() const;
+    bool SelectRow(int position);
+    void Sort(ListCompare compare, long column);
+    void ScrollToSelection();
+
+    // Asks the owner for a cell's text, as drawing does.
+    QByteArray AskCellText(long tag, int column);
+    // Tells the owner of an in-place edit; null text: the edit was cancelled.
+    void TellLabelEdited(long tag, const QByteArray* text);
+
+  private:
+    void ConfigureIconsView();
+
+    ListMode mode_;
+    unsigned style_;
+    ListModel* model_;
+    QStackedWidget* stack_;
+    QListView* icons_;
+    QTreeView* report_;
+    ListHeader* header_;
+    OwnedImageList small_;
+    OwnedImageList large_;
+};
+
+// Every cell of a list view (or of any list view inside `widget`) is asked
+// for again.
+void RefreshListViewTexts(QWidget* widget);

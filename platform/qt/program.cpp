@@ -1,0 +1,121 @@
+// Running a program: the toolkit's application, the message loop and the
+// quit request.
+#include <QApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "platform/qt/qt_support.h"
+#include "platform/window.h"
+
+namespace {
+
+// Set while the application is being made: a platform plugin that cannot
+// reach its display would otherwise abort with a core dump after several
+// lines of its own.
+const char* startingProgram = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s: cannot open a display\n", startingProgram);
+        std::fflush(stderr);
+        _exit(1);
+    }
+    // The plugin's complaints before a fatal end are not the user's concern;
+    // the rest goes where it would have gone.
+    if (context.category != nullptr && std::strncmp(context.category, "qt.qpa", 6) == 0)
+        return;
+    if (previousHandler != nullptr)
+        previousHandler(type, context, text);
+}
+
+bool HasEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+const char* ProgramName(int argc, char** argv, const ProgramResources* resources) {
+    if (argc > 0 && argv != nullptr && argv[0] != nullptr && argv[0][0] != '\0') {
+        const char* slash = std::strrchr(argv[0], '/');
+        return slash != nullptr ? slash + 1 : argv[0];
+    }
+    return resources != nullptr && resources->programName != nullptr ? resources->programName
+                                                                     : "program";
+}
+
+// Windows left when the entry returns, and those waiting to be deleted.
+void DeleteRemainingWindows() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->parentWidget() == nullptr)
+            windows.append(widget);
+    }
+    for (const QPointer<QWidget>& widget : windows)
+        delete widget.data();
+}
+
+Instance programInstance = nullptr; // lives as long as the program
+
+int pendingQuitCode = 0;
+bool quitPending = false;
+QEventLoop* runningLoop = nullptr;
+
+} // namespace
+
+int RunProgram(int argc, char** argv, const ProgramResources* resources, ProgramEntry entry) {
+    const char* program = ProgramName(argc, argv, resources);
+    if (!HasEnvironment("QT_QPA_PLATFORM") && !HasEnvironment("DISPLAY") &&
+        !HasEnvironment("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "%s: cannot open a display\n", program);
+        return 1;
+    }
+    startingProgram = program;
+    previousHandler = qInstallMessageHandler(StartupMessageHandler);
+    int appArgc = argc;
+    QApplication app(appArgc, argv);
+    qInstallMessageHandler(previousHandler);
+    startingProgram = nullptr;
+
+    if (resources != nullptr && resources->programName != nullptr)
+        QApplication::setApplicationName(QString::fromUtf8(resources->programName));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    programInstance = MakeInstance(resources);
+    int result = entry(programInstance, ShowState::Default);
+    DeleteRemainingWindows();
+    return result;
+}
+
+void InitStandardControls() {
+    // The controls need nothing readied beyond the application itself.
+}
+
+int RunMessageLoop() {
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (quitPending) {
+        quitPending = false;
+        return pendingQuitCode;
+    }
+    QEventLoop loop;
+    QEventLoop* outer = runningLoop;
+    runningLoop = &loop;
+    int code = loop.exec();
+    runningLoop = outer;
+    quitPending = false;
+    return code;
+}
+
+void RequestQuit(int code) {
+    // A request made while no loop runs ends the next loop at once.
+    pendingQuitCode = code;
+    quitPending = runningLoop == nullptr;
+    if (runningLoop != nullptr)
+        runningLoop->exit(code);
+}

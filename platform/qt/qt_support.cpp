@@ -1,0 +1,147 @@
+#include "platform/qt/qt_support.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QStringDecoder>
+#include <QSvgRenderer>
+#include <QVariant>
+
+#include <cstring>
+
+namespace {
+
+const char* const kProcProperty = "platformProc";
+const char* const kIdProperty = "platformControlId";
+const char* const kInstanceProperty = "platformInstance";
+
+bool IsValidUtf8(const char* bytes, int length) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // decode() is lazy: only turning its result into a string runs it.
+    const QString decoded = decoder.decode(QByteArrayView(bytes, length));
+    (void)decoded;
+    return !decoder.hasError();
+}
+
+} // namespace
+
+QString TextFromBytes(const char* bytes, int length) {
+    if (bytes == nullptr)
+        return QString();
+    if (length < 0)
+        length = static_cast<int>(std::strlen(bytes));
+    if (IsValidUtf8(bytes, length))
+        return QString::fromUtf8(bytes, length);
+    return QString::fromLatin1(bytes, length);
+}
+
+QByteArray BytesFromText(const QString& text) {
+    return text.toUtf8();
+}
+
+int CopyBytesCut(const QByteArray& bytes, char* buf, int size) {
+    if (buf == nullptr || size <= 0)
+        return 0;
+    int length = static_cast<int>(bytes.size());
+    if (length > size - 1) {
+        length = size - 1;
+        if (IsValidUtf8(bytes.constData(), static_cast<int>(bytes.size()))) {
+            // Step back over continuation bytes to the start of the cut character.
+            while (length > 0 && (static_cast<unsigned char>(bytes[length]) & 0xC0) == 0x80)
+                --length;
+        }
+    }
+    std::memcpy(buf, bytes.constData(), static_cast<size_t>(length));
+    buf[length] = '\0';
+    return length;
+}
+
+void SetWidgetProc(QWidget* widget, MessageProc proc) {
+    widget->setProperty(kProcProperty, QVariant::fromValue(reinterpret_cast<quintptr>(proc)));
+}
+
+MessageProc WidgetProc(QWidget* widget) {
+    if (widget == nullptr)
+        return nullptr;
+    QVariant value = widget->property(kProcProperty);
+    if (!value.isValid())
+        return nullptr;
+    return reinterpret_cast<MessageProc>(value.value<quintptr>());
+}
+
+long SendToWidget(QWidget* widget, const Message& message) {
+    MessageProc proc = WidgetProc(widget);
+    return proc != nullptr ? proc(AsWindow(widget), message) : 0;
+}
+
+void SetWidgetControlId(QWidget* widget, int id) {
+    widget->setProperty(kIdProperty, id);
+}
+
+int WidgetControlId(QWidget* widget) {
+    if (widget == nullptr)
+        return -1;
+    QVariant value = widget->property(kIdProperty);
+    return value.isValid() ? value.toInt() : -1;
+}
+
+void SetWidgetInstance(QWidget* widget, Instance instance) {
+    widget->setProperty(kInstanceProperty,
+                        QVariant::fromValue(reinterpret_cast<quintptr>(instance)));
+}
+
+Instance WidgetInstance(QWidget* widget) {
+    for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        QVariant value = w->property(kInstanceProperty);
+        if (value.isValid())
+            return reinterpret_cast<Instance>(value.value<quintptr>());
+    }
+    return nullptr;
+}
+
+QWidget* HandlerWidget(QWidget* widget) {
+    for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        if (WidgetProc(w) != nullptr)
+            return w;
+    }
+    return nullptr;
+}
+
+QPixmap LoadImagePixmap(Instance instance, ResourceRef id, int size) {
+    return LoadImagePixmap(instance, id, size, size);
+}
+
+QPixmap LoadImagePixmap(Instance instance, ResourceRef id, int width, int height) {
+    const ImageDef* def = FindImageDef(instance, id);
+    if (def == nullptr)
+        return QPixmap();
+    return RenderSvgPixmap(QString::fromUtf8(def->path), width, height);
+}
+
+QPixmap RenderSvgPixmap(const QString& path, int width, int height) {
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid())
+        return QPixmap();
+    qreal scale = 1.0;
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        scale = screen->devicePixelRatio();
+    QPixmap pixmap(QSize(width, height) * scale);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+    }
+    pixmap.setDevicePixelRatio(scale);
+    return pixmap;
+}
+
+QIcon LoadImageIcon(Instance instance, ResourceRef id) {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64}) {
+        QPixmap pixmap = LoadImagePixmap(instance, id, size);
+        if (pixmap.isNull())
+            return QIcon();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}

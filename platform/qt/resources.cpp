@@ -1,0 +1,65 @@
+#include "platform/qt/qt_support.h"
+#include "platform/resources.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace {
+
+bool SameRef(const ResourceRef& a, const ResourceRef& b) {
+    if (a.name != nullptr || b.name != nullptr) {
+        if (a.name == nullptr || b.name == nullptr)
+            return false;
+        return QString::fromUtf8(a.name).compare(QString::fromUtf8(b.name),
+                                                 Qt::CaseInsensitive) == 0;
+    }
+    return a.number == b.number;
+}
+
+template <typename Def> const Def* FindDef(const Def* defs, int count, ResourceRef id) {
+    for (int i = 0; i < count; ++i) {
+        if (SameRef(defs[i].id, id))
+            return &defs[i];
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Instance MakeInstance(const ProgramResources* resources) {
+    // Instances live as long as the program.
+    return new InstanceRec{resources};
+}
+
+const ProgramResources* InstanceResources(Instance instance) {
+    return instance != nullptr ? instance->resources : nullptr;
+}
+
+int LoadText(Instance instance, int number, char* buf, int size) {
+    if (buf == nullptr || size <= 0)
+        return 0;
+    buf[0] = '\0';
+    const ProgramResources* res = InstanceResources(instance);
+    if (res == nullptr)
+        return 0;
+    for (int i = 0; i < res->textCount; ++i) {
+        if (res->texts[i].number == number)
+            return CopyBytesCut(QByteArray(res->texts[i].text), buf, size);
+    }
+    return 0;
+}
+
+const DialogDef* FindDialogDef(Instance instance, ResourceRef id) {
+    const ProgramResources* res = InstanceResources(instance);
+    return res != nullptr ? FindDef(res->dialogs, res->dialogCount, id) : nullptr;
+}
+
+const MenuDef* FindMenuDef(Instance instance, ResourceRef id) {
+    const ProgramResources* res = InstanceResources(instance);
+    return res != nullptr ? FindDef(res->menus, res->menuCount, id) : nullptr;
+}
+
+const ImageDef* FindImageDef(Instance instance, ResourceRef id) {
+    const ProgramResources* res = InstanceResources(instance);
+    return res != nullptr ? FindDef(res->images, res->imageCount, id) : nullptr;
+}

@@ -1,0 +1,136 @@
+// The toolbar: buttons with images and command numbers, kept at the top of
+// its parent's client area; tooltips ask the parent's handler for their text.
+#include <QAction>
+#include <QHelpEvent>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/qt/qt_support.h"
+#include "platform/qt/standard_images.h"
+#include "platform/qt/top_window.h"
+
+namespace {
+
+const char* const kButtonCommandProperty = "platformButtonCommand";
+
+// The band above the views is 27 pixels high.
+constexpr int kMaxToolbarHeight = 27;
+
+class ToolbarWidget : public QToolBar {
+  public:
+    ToolbarWidget(QWidget* parent, bool tooltips) : QToolBar(parent), tooltips_(tooltips) {
+        setMovable(false);
+        setFloatable(false);
+        setIconSize(QSize(16, 16));
+        setToolButtonStyle(Qt::ToolButtonIconOnly);
+        setContentsMargins(0, 0, 0, 0);
+        setFixedHeight(qMin(sizeHint().height(), kMaxToolbarHeight));
+    }
+
+    std::vector<QIcon> images;
+    int entries = 0; // buttons and separators
+
+    void AddButton(const ToolButton& button) {
+        ++entries;
+        if (button.separator || button.command == 0) {
+            addSeparator();
+            return;
+        }
+        QIcon icon;
+        if (button.image >= 0 && button.image < static_cast<int>(images.size()))
+            icon = images[static_cast<size_t>(button.image)];
+        QAction* action = addAction(icon, QString());
+        action->setProperty(kButtonCommandProperty, button.command);
+        action->setEnabled(button.enabled);
+        const int command = button.command;
+        connect(action, &QAction::triggered, this, [this, command] {
+            Message message{MessageKind::Command};
+            message.id = command;
+            message.code = kCodeClicked;
+            SendToWidget(OwnerHandler(), message);
+        });
+        if (QWidget* widget = widgetForAction(action)) {
+            widget->setProperty(kButtonCommandProperty, command);
+            widget->installEventFilter(this);
+        }
+        setFixedHeight(qMin(sizeHint().height(), kMaxToolbarHeight));
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip)
+            return QToolBar::eventFilter(watched, event);
+        auto* help = static_cast<QHelpEvent*>(event);
+        auto* button = qobject_cast<QWidget*>(watched);
+        QString text = tooltips_ && button != nullptr ? TooltipText(button) : QString();
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, button);
+        return true;
+    }
+
+  private:
+    QWidget* OwnerHandler() {
+        QWidget* owner = OwnerWindow(this);
+        return AsTopFrame(owner) != nullptr ? owner : HandlerWidget(owner);
+    }
+
+    QString TooltipText(QWidget* button) {
+        QVariant command = button->property(kButtonCommandProperty);
+        if (!command.isValid())
+            return QString();
+        Notification notification{WidgetControlId(this), NotifyKind::TooltipText};
+        notification.id = command.toInt();
+        NotifyOwner(this, notification);
+        return TextFromBytes(notification.text);
+    }
+
+    bool tooltips_;
+};
+
+ToolbarWidget* AsToolbar(Window window) {
+    return dynamic_cast<ToolbarWidget*>(AsWidget(window));
+}
+
+} // namespace
+
+Window CreateToolbar(Window parent, int id, bool tooltips) {
+    QWidget* host = ChildHost(AsWidget(parent));
+    if (host == nullptr)
+        return nullptr;
+    auto* toolbar = new ToolbarWidget(host, tooltips);
+    SetWidgetControlId(toolbar, id);
+    toolbar->show();
+    SetDockEdge(toolbar, DockEdge::Top);
+    return AsWindow(toolbar);
+}
+
+int AddStandardImages(Window toolbar, StandardImages images) {
+    ToolbarWidget* bar = AsToolbar(toolbar);
+    if (bar == nullptr)
+        return -1;
+    int first = static_cast<int>(bar->images.size());
+    AppendStandardImages(bar->images, images);
+    return first;
+}
+
+bool AddToolButtons(Window toolbar, const ToolButton* buttons, int count) {
+    ToolbarWidget* bar = AsToolbar(toolbar);
+    if (bar == nullptr || (buttons == nullptr && count > 0) || count < 0)
+        return false;
+    for (int i = 0; i < count; ++i)
+        bar->AddButton(buttons[i]);
+    if (auto* client = dynamic_cast<ClientArea*>(bar->parentWidget()))
+        client->DockBars();
+    return true;
+}
+
+int ToolButtonCount(Window toolbar) {
+    ToolbarWidget* bar = AsToolbar(toolbar);
+    return bar != nullptr ? bar->entries : 0;
+}

@@ -1,0 +1,427 @@
+// Top-level windows: the frame with its menu bar and client area, the
+// messages their handlers hear, and the calls that place and name windows.
+#include "platform/qt/top_window.h"
+
+#include <QAbstractItemView>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QVariant>
+#include <QWindow>
+
+#include <unordered_set>
+
+#include "platform/controls.h"
+#include "platform/qt/list_view_widget.h"
+#include "platform/qt/menu_support.h"
+#include "platform/qt/qt_support.h"
+#include "platform/qt/window_class.h"
+
+namespace {
+
+const char* const kDockProperty = "platformDockEdge";
+const char* const kTitleBytesProperty = "platformTitleBytes";
+
+// The tallest a top bar may be: the views below it start 27 pixels down.
+constexpr int kTopBandHeight = 27;
+
+QSize DefaultFrameSize() {
+    QSize size(640, 480);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QSize available = screen->availableSize();
+        size = size.boundedTo(available * 9 / 10);
+    }
+    return size;
+}
+
+void SendSimple(QWidget* widget, MessageKind kind) {
+    Message message{kind};
+    SendToWidget(widget, message);
+}
+
+} // namespace
+
+// --- Frame and client area --------------------------------------------------
+
+ClientArea::ClientArea(QWidget* frame) : QWidget(frame) {}
+
+void ClientArea::DockBars() {
+    for (QObject* object : children()) {
+        auto* bar = qobject_cast<QWidget*>(object);
+        if (bar != nullptr && !bar->isWindow())
+            DockBar(bar, width());
+    }
+}
+
+void ClientArea::DockBar(QWidget* bar, int barWidth) {
+    DockEdge edge = WidgetDockEdge(bar);
+    if (edge == DockEdge::Top) {
+        bar->setGeometry(0, 0, barWidth, qMin(bar->height(), kTopBandHeight));
+        bar->raise();
+    } else if (edge == DockEdge::Bottom) {
+        bar->setGeometry(0, height() - bar->height(), barWidth, bar->height());
+        bar->raise();
+    }
+}
+
+void ClientArea::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    DockBars();
+    auto* frame = static_cast<TopFrame*>(parentWidget());
+    if (frame->created && !frame->destroying) {
+        Message message{MessageKind::Resize};
+        message.x = width();
+        message.y = height();
+        SendToWidget(frame, message);
+    }
+}
+
+namespace {
+// Top-level windows that are gone, so that destroying one twice is harmless.
+std::unordered_set<const QWidget*> deletedFrames;
+} // namespace
+
+TopFrame::~TopFrame() {
+    deletedFrames.insert(this);
+}
+
+TopFrame::TopFrame(QWidget* owner, QMenuBar* menuBar)
+    : QWidget(owner, Qt::Window), menuBar_(menuBar), client_(new ClientArea(this)) {
+    deletedFrames.erase(this);
+    if (menuBar_ != nullptr) {
+        menuBar_->setParent(this);
+        menuBar_->setNativeMenuBar(false);
+    }
+}
+
+int TopFrame::MenuBarHeight(int forWidth) const {
+    if (menuBar_ == nullptr)
+        return 0;
+    int h = menuBar_->heightForWidth(forWidth);
+    return h > 0 ? h : menuBar_->sizeHint().height();
+}
+
+void TopFrame::LayOut() {
+    int menuHeight = MenuBarHeight(width());
+    if (menuBar_ != nullptr)
+        menuBar_->setGeometry(0, 0, width(), menuHeight);
+    client_->setGeometry(0, menuHeight, width(), qMax(0, height() - menuHeight));
+}
+
+QMargins TopFrame::Decorations() const {
+    QWindow* handle = windowHandle();
+    return handle != nullptr ? handle->frameMargins() : QMargins();
+}
+
+void TopFrame::SetOuterSize(QSize outer) {
+    outer_ = outer;
+    decorations_ = Decorations();
+    resize(qMax(0, outer.width() - decorations_.left() - decorations_.right()),
+           qMax(0, outer.height() - decorations_.top() - decorations_.bottom()));
+    LayOut();
+}
+
+// A window manager tells its decorations only once the window is mapped.
+void TopFrame::FollowDecorations() {
+    if (outer_.isValid() && Decorations() != decorations_)
+        SetOuterSize(outer_);
+}
+
+void TopFrame::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    FollowDecorations();
+}
+
+void TopFrame::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FollowDecorations();
+}
+
+void TopFrame::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayOut();
+}
+
+void TopFrame::closeEvent(QCloseEvent* event) {
+    // The handler decides; its default processing destroys the window.
+    event->ignore();
+    if (!destroying)
+        SendSimple(this, MessageKind::Close);
+}
+
+TopFrame* AsTopFrame(QWidget* widget) {
+    return dynamic_cast<TopFrame*>(widget);
+}
+
+QWidget* ChildHost(QWidget* parent) {
+    if (TopFrame* frame = AsTopFrame(parent))
+        return frame->Client();
+    return parent;
+}
+
+QWidget* OwnerWindow(QWidget* child) {
+    if (child == nullptr)
+        return nullptr;
+    QWidget* parent = child->parentWidget();
+    if (auto* client = dynamic_cast<ClientArea*>(parent))
+        return client->parentWidget();
+    return parent;
+}
+
+void SetDockEdge(QWidget* bar, DockEdge edge) {
+    bar->setProperty(kDockProperty, static_cast<int>(edge));
+    if (auto* client = dynamic_cast<ClientArea*>(bar->parentWidget()))
+        client->DockBars();
+}
+
+DockEdge WidgetDockEdge(QWidget* widget) {
+    QVariant value = widget->property(kDockProperty);
+    return value.isValid() ? static_cast<DockEdge>(value.toInt()) : DockEdge::None;
+}
+
+long NotifyOwner(QWidget* control, Notification& notification) {
+    QWidget* owner = OwnerWindow(control);
+    if (owner == nullptr)
+        return 0;
+    // A top-level window that has been destroyed has no handler any more.
+    QWidget* handler = AsTopFrame(owner) != nullptr ? owner : HandlerWidget(owner);
+    Message message{MessageKind::Notify};
+    message.notify = &notification;
+    message.target = AsWindow(control);
+    return SendToWidget(handler, message);
+}
+
+// --- Creating and destroying ------------------------------------------------
+
+Window CreateTopWindow(const char* className, const char* title, unsigned frameStyle, int x, int y,
+                       int width, int height, Window parent, Instance instance) {
+    (void)frameStyle; // every top-level window has the ordinary overlapped frame
+    const WindowClass* windowClass = FindWindowClass(className);
+    if (windowClass == nullptr)
+        return nullptr;
+    Instance resources = windowClass->instance != nullptr ? windowClass->instance : instance;
+
+    QMenuBar* menuBar = nullptr;
+    if (windowClass->menu != nullptr) {
+        const MenuDef* def = FindMenuDef(resources, windowClass->menu);
+        if (def != nullptr)
+            menuBar = CreateMenuBar(*def);
+    }
+    auto* frame = new TopFrame(AsWidget(parent), menuBar);
+    SetWidgetProc(frame, windowClass->proc);
+    SetWidgetInstance(frame, instance != nullptr ? instance : resources);
+    SetWindowTitle(AsWindow(frame), title);
+    QIcon icon = LoadImageIcon(resources, windowClass->icon);
+    if (!icon.isNull())
+        frame->setWindowIcon(icon);
+
+    ClientArea* client = frame->Client();
+    QPalette palette = client->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgb(windowClass->background & 0xFFFFFFu));
+    client->setPalette(palette);
+    client->setAutoFillBackground(true);
+    client->setCursor(Qt::ArrowCursor);
+
+    // The outer place and size include the desktop's decorations.
+    frame->winId();
+    if (x != kDefaultPlace && y != kDefaultPlace)
+        frame->move(x, y);
+    if (width != kDefaultPlace && height != kDefaultPlace)
+        frame->SetOuterSize(QSize(qMax(0, width), qMax(0, height)));
+    else
+        frame->resize(DefaultFrameSize());
+    frame->LayOut();
+
+    if (menuBar != nullptr) {
+        QObject::connect(menuBar, &QMenuBar::triggered, frame, [frame](QAction* action) {
+            int command = MenuActionCommand(action);
+            if (command == 0 || frame->destroying)
+                return;
+            Message message{MessageKind::Command};
+            message.id = command;
+            message.code = kCodeClicked;
+            SendToWidget(frame, message);
+        });
+    }
+    InstallContextMenuRouter();
+
+    Message create{MessageKind::Create};
+    long result = SendToWidget(frame, create);
+    if (result == -1) {
+        DestroyWindow(AsWindow(frame));
+        return nullptr;
+    }
+    frame->created = true;
+    return AsWindow(frame);
+}
+
+void DestroyWindow(Window window) {
+    QWidget* widget = AsWidget(window);
+    if (widget == nullptr || deletedFrames.count(widget) != 0)
+        return;
+    if (TopFrame* frame = AsTopFrame(widget)) {
+        if (frame->destroying)
+            return;
+        frame->destroying = true;
+        SendSimple(frame, MessageKind::Destroy);
+        SetWidgetProc(frame, nullptr);
+    }
+    widget->hide();
+    // Deleted once control is back in the event loop: the handler that asked
+    // for it may still be running inside one of the window's own events.
+    widget->deleteLater();
+}
+
+long DefaultWindowProc(Window window, const Message& message) {
+    if (message.kind == MessageKind::Close)
+        DestroyWindow(window);
+    return 0;
+}
+
+// --- Showing and painting ---------------------------------------------------
+
+void ShowWindow(Window window, ShowState show) {
+    QWidget* widget = AsWidget(window);
+    if (widget == nullptr)
+        return;
+    if (!widget->isWindow()) {
+        widget->setVisible(show != ShowState::Hidden);
+        return;
+    }
+    switch (show) {
+    case ShowState::Default:
+        widget->show();
+        break;
+    case ShowState::Normal:
+        widget->showNormal();
+        break;
+    case ShowState::Minimized:
+        widget->showMinimized();
+        break;
+    case ShowState::Maximized:
+        widget->showMaximized();
+        break;
+    case ShowState::Hidden:
+        widget->hide();
+        break;
+    }
+}
+
+void PaintWindowNow(Window window) {
+    if (QWidget* widget = AsWidget(window))
+        widget->repaint();
+}
+
+void RepaintWindow(Window window) {
+    QWidget* widget = AsWidget(window);
+    if (widget == nullptr)
+        return;
+    // Views ask their texts afresh: nothing they showed is kept.
+    RefreshListViewTexts(widget);
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        RefreshListViewTexts(child);
+    for (auto* view : widget->findChildren<QAbstractItemView*>())
+        view->viewport()->update();
+    widget->update();
+}
+
+// --- Titles, sizes and relations --------------------------------------------
+
+void SetWindowTitle(Window window, const char* title) {
+    QWidget* widget = AsWidget(window);
+    if (widget == nullptr)
+        return;
+    QByteArray bytes(title != nullptr ? title : "");
+    widget->setProperty(kTitleBytesProperty, bytes);
+    widget->setWindowTitle(TextFromBytes(bytes.constData(), static_cast<int>(bytes.size())));
+}
+
+int GetWindowTitle(Window window, char* buf, int size) {
+    QWidget* widget = AsWidget(window);
+    if (widget == nullptr)
+        return CopyBytesCut(QByteArray(), buf, size);
+    // The bytes the program gave, as long as the title still shows them.
+    QByteArray bytes = widget->property(kTitleBytesProperty).toByteArray();
+    if (TextFromBytes(bytes.constData(), static_cast<int>(bytes.size())) != widget->windowTitle())
+        bytes = BytesFromText(widget->windowTitle());
+    return CopyBytesCut(bytes, buf, size);
+}
+
+void GetClientSize(Window window, int* width, int* height) {
+    QWidget* widget = AsWidget(window);
+    QSize size;
+    if (widget != nullptr)
+        size = ChildHost(widget)->size();
+    if (width != nullptr)
+        *width = size.width();
+    if (height != nullptr)
+        *height = size.height();
+}
+
+void SetClientSize(Window window, int width, int height) {
+    QWidget* widget = AsWidget(window);
+    if (TopFrame* frame = AsTopFrame(widget)) {
+        frame->ForgetOuterSize();
+        frame->resize(width, height + frame->MenuBarHeight(width));
+        frame->LayOut();
+    } else if (widget != nullptr) {
+        widget->resize(width, height);
+    }
+}
+
+Window GetParentWindow(Window window) {
+    QWidget* widget = AsWidget(window);
+    if (widget == nullptr)
+        return nullptr;
+    return AsWindow(widget->isWindow() ? widget->parentWidget() : OwnerWindow(widget));
+}
+
+int GetControlId(Window window) {
+    return WidgetControlId(AsWidget(window));
+}
+
+Window FindChild(Window parent, int id) {
+    QWidget* host = ChildHost(AsWidget(parent));
+    if (host == nullptr)
+        return nullptr;
+    for (QObject* object : host->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (child != nullptr && !child->isWindow() && WidgetControlId(child) == id)
+            return AsWindow(child);
+    }
+    for (QWidget* child : host->findChildren<QWidget*>()) {
+        if (!child->isWindow() && WidgetControlId(child) == id)
+            return AsWindow(child);
+    }
+    return nullptr;
+}
+
+Instance GetWindowInstance(Window window) {
+    return WidgetInstance(AsWidget(window));
+}
+
+bool MoveChildren(const ChildMove* moves, int count) {
+    if (moves == nullptr && count > 0)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        QWidget* widget = AsWidget(moves[i].window);
+        if (widget == nullptr)
+            continue;
+        int width = qMax(0, moves[i].width);
+        int height = qMax(0, moves[i].height);
+        if (WidgetDockEdge(widget) != DockEdge::None) {
+            // A bar keeps its edge and its height; only its width follows.
+            if (auto* client = dynamic_cast<ClientArea*>(widget->parentWidget()))
+                client->DockBar(widget, width);
+            else
+                widget->resize(width, widget->height());
+        } else if (moves[i].keepPlace) {
+            widget->resize(width, height);
+        } else {
+            widget->setGeometry(moves[i].x, moves[i].y, width, height);
+        }
+    }
+    return true;
+}
