@@ -1,6 +1,7 @@
 #include "bench/full_listing.h"
 
 #include "listing/listing_store.h"
+#include "listing/text_field.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,6 +3,7 @@
 // view filled with fixed texts of the same widths.
 #include "bench/full_listing.h"
 #include "listing/listing_store.h"
+#include "listing/text_field.h"
 #include "mainwin/house_list.h"
 #include "mainwin/main_window.h"
 #include "resources/resource_ids.h"

@@ -7,6 +7,8 @@
 #include "listing/listing_file.h"
 
 #include "listing/listing_store.h"
+#include "listing/number.h"
+#include "listing/text_field.h"
 
 #include <algorithm>
 #include <charconv>

@@ -18,8 +18,3 @@ ListingText GetDataBufferAndSize();
 // terminated), which it takes over and releases on every path. false after
 // reporting a refused count; the listing is then as it was.
 bool ParseListing(std::unique_ptr<char[]> text, size_t length);
-
-// atoi-style conversion of [text, text+length): blanks skipped, optional
-// sign, digits up to the first other character, saturating at the 32-bit
-// limits; no digits give 0.
-int ConvertNumber(const char* text, size_t length);

@@ -1,6 +1,7 @@
 // The listing store: one static listing, its tally rule and the hooks that
 // keep the views in step.
 #include "listing/listing_store.h"
+#include "listing/text_field.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // Whole numbers read from text the way atoi does, without its overflow.
-#include "listing/listing_file.h"
+#include "listing/number.h"
 
 #include <cstdint>
 

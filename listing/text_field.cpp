@@ -1,5 +1,5 @@
 // Fixed-width text fields: copying a text into one, cut to fit.
-#include "listing/listing_store.h"
+#include "listing/text_field.h"
 
 #include <cstring>
 

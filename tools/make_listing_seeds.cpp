@@ -5,6 +5,7 @@
 //   make_listing_seeds DIR
 #include "listing/listing_file.h"
 #include "listing/listing_store.h"
+#include "listing/text_field.h"
 
 #include <cstdio>
 #include <string>

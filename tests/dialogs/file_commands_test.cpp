@@ -13,6 +13,7 @@
 
 #include "dialogs/dialogs.h"
 #include "listing/listing_file.h"
+#include "listing/text_field.h"
 #include "mainwin/app_state.h"
 #include "tests/dialogs/dialog_test_support.h"
 #include "tests/dialogs/domivale_fixture.h"

@@ -2,6 +2,7 @@
 
 #include "listing/listing_file.h"
 #include "listing/listing_store.h"
+#include "listing/text_field.h"
 
 void MakeSaveFaultListing(int which) {
     ResetListing();

@@ -1,5 +1,6 @@
 // Composing the listing file and reading it back.
 #include "listing/listing_file.h"
+#include "listing/text_field.h"
 #include "listing_test_support.h"
 
 #include <cstdint>

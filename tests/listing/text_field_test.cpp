@@ -1,6 +1,8 @@
 // Number conversion and fixed-width text fields.
 #include "listing/listing_file.h"
 #include "listing/listing_store.h"
+#include "listing/number.h"
+#include "listing/text_field.h"
 
 #include <climits>
 #include <gtest/gtest.h>

@@ -1,0 +1,9 @@
+// Whole numbers read from the text of a listing file or a dialog field.
+#pragma once
+
+#include <cstddef>
+
+// atoi-style conversion of [text, text+length): blanks skipped, optional
+// sign, digits up to the first other character, saturating at the 32-bit
+// limits; no digits give 0.
+int ConvertNumber(const char* text, size_t length);
