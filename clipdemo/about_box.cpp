@@ -6,7 +6,7 @@ long AboutDlgProc(Window dialog, const Message& message) {
     case MessageKind::InitDialog:
         return 1;
     case MessageKind::Command:
-        if (message.id == 1) {
+        if (message.id == kOkButton) {
             EndDialog(dialog, 1);
             return 1;
         }

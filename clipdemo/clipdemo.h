@@ -18,7 +18,7 @@ enum : int {
     kDemoPlay = 1026,
     kDemoStop = 1027,
     kDemoSeek = 1028,
-    kDemoQuit = 1,
+    kDemoQuit = kOkButton, // the default button
 };
 
 constexpr int kClipDemoIcon = 300;

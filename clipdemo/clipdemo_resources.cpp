@@ -13,7 +13,7 @@ const MenuEntry kOptionsMenu[] = {
 };
 
 const MenuDef kMenus[] = {
-    {"OPTIONSMENU", kOptionsMenu, sizeof kOptionsMenu / sizeof kOptionsMenu[0]},
+    {"OPTIONSMENU", kOptionsMenu},
 };
 
 const ControlDef kDemoControls[] = {
@@ -29,14 +29,12 @@ const ControlDef kAboutControls[] = {
     {ControlKind::Static, -1, "Kindral Demo version 1.0", 28, 17, 92, 8, 0},
     {ControlKind::Static, -1, "By the Kindral team", 36, 27, 76, 8, 0},
     {ControlKind::Static, -1, "Built on Qt and FFmpeg", 25, 37, 99, 8, 0},
-    {ControlKind::DefaultButton, 1, "OK", 54, 51, 40, 14, 0},
+    {ControlKind::DefaultButton, kOkButton, "OK", 54, 51, 40, 14, 0},
 };
 
 const DialogDef kDialogs[] = {
-    {kDemoDialog, "Animation Demo", 0, 0, 304, 146, false, kDemoControls,
-     sizeof kDemoControls / sizeof kDemoControls[0]},
-    {"AboutBox", "About the Kindral Control Sample", 160, 78, 144, 77, true, kAboutControls,
-     sizeof kAboutControls / sizeof kAboutControls[0]},
+    {kDemoDialog, "Animation Demo", 0, 0, 304, 146, false, kDemoControls},
+    {"AboutBox", "About the Kindral Control Sample", 160, 78, 144, 77, true, kAboutControls},
 };
 
 const ImageDef kImages[] = {
@@ -46,13 +44,9 @@ const ImageDef kImages[] = {
 } // namespace
 
 const ProgramResources kClipDemoResources = {
-    "clipdemo",
-    nullptr,
-    0,
-    kMenus,
-    1,
-    kImages,
-    sizeof kImages / sizeof kImages[0],
-    kDialogs,
-    sizeof kDialogs / sizeof kDialogs[0],
+    .programName = "clipdemo",
+    .texts = {},
+    .menus = kMenus,
+    .images = kImages,
+    .dialogs = kDialogs,
 };

@@ -3,8 +3,16 @@
 
 int ClipDemoMain(Instance instance, ShowState show) {
     InitStandardControls();
-    WindowClass windowClass{"SampleWClass", MainWndProc,       0,        instance,
-                            kClipDemoIcon,  CursorKind::Arrow, 0xFFFFFF, "OPTIONSMENU"};
+    const WindowClass windowClass = {
+        .name = "SampleWClass",
+        .proc = MainWndProc,
+        .style = 0,
+        .instance = instance,
+        .icon = kClipDemoIcon,
+        .cursor = CursorKind::Arrow,
+        .background = 0xFFFFFF,
+        .menu = "OPTIONSMENU",
+    };
     if (!RegisterWindowClass(windowClass))
         return 0;
     Window window =

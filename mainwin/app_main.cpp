@@ -24,8 +24,16 @@ int AppMain(Instance instance, ShowState show) {
 }
 
 bool RegisterMainClass(Instance instance) {
-    WindowClass windowClass = {kMainClassName, MainWindowProc,    0,      instance,
-                               kIconConifer,   CursorKind::Arrow, kWhite, "DomivaleMenu"};
+    const WindowClass windowClass = {
+        .name = kMainClassName,
+        .proc = MainWindowProc,
+        .style = 0,
+        .instance = instance,
+        .icon = kIconConifer,
+        .cursor = CursorKind::Arrow,
+        .background = kWhite,
+        .menu = "DomivaleMenu",
+    };
     return RegisterWindowClass(windowClass);
 }
 

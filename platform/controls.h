@@ -3,6 +3,8 @@
 // handler.
 #pragma once
 
+#include <span>
+
 #include "platform/window.h"
 
 // --- Notifications ----------------------------------------------------------
@@ -48,7 +50,8 @@ int ShowPopupMenu(Menu popup, int screenX, int screenY, Window owner);
 
 // A status bar keeps itself in the bottom band of its parent's client area.
 Window CreateStatusBar(Window parent, int id, const char* text);
-bool SetStatusParts(Window statusBar, const int* rightEdges, int count); // -1: to the border
+// One right edge per part; -1: to the border.
+bool SetStatusParts(Window statusBar, std::span<const int> rightEdges);
 bool SetStatusText(Window statusBar, int part, const char* text);
 int GetStatusText(Window statusBar, int part, char* buf, int size);
 
@@ -67,12 +70,16 @@ struct ToolButton {
     bool separator;
 };
 
+// A toolbar keeps itself at the top of its parent's client area, in a band
+// of at most this height; what the parent shows below starts under it.
+constexpr int kToolbarBandHeight = 27;
+
 // A toolbar keeps itself at the top of its parent's client area. Tooltips
 // ask the parent's handler for their text (NotifyKind::TooltipText).
 Window CreateToolbar(Window parent, int id, bool tooltips);
 // Appends a set of standard images; returns the index of its first image, -1 on failure.
 int AddStandardImages(Window toolbar, StandardImages images);
-bool AddToolButtons(Window toolbar, const ToolButton* buttons, int count);
+bool AddToolButtons(Window toolbar, std::span<const ToolButton> buttons);
 int ToolButtonCount(Window toolbar);
 
 // --- Image lists ------------------------------------------------------------
@@ -90,12 +97,16 @@ int ImageCount(ImageList list);
 
 // --- Tree view --------------------------------------------------------------
 
-enum : unsigned {
+enum TreeStyle : unsigned {
+    kTreePlain = 0,
     kTreeBorder = 1u << 0,
     kTreeHasButtons = 1u << 1,
     kTreeHasLines = 1u << 2,
     kTreeLinesAtRoot = 1u << 3,
 };
+constexpr TreeStyle operator|(TreeStyle a, TreeStyle b) {
+    return static_cast<TreeStyle>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
 
 struct TreeItemRec;
 using TreeItem = TreeItemRec*;
@@ -109,8 +120,7 @@ struct TreeInsert {
     int selectedImage;
 };
 
-Window CreateTreeView(Window parent, int id, int x, int y, int width, int height,
-                      unsigned style);
+Window CreateTreeView(Window parent, int id, int x, int y, int width, int height, TreeStyle style);
 void SetTreeImageList(Window tree, ImageList images);
 // Null when the tree refuses.
 TreeItem InsertTreeItem(Window tree, const TreeInsert& where, const char* label, int labelLength,
@@ -122,13 +132,17 @@ int TreeItemCount(Window tree); // all items, root included
 
 enum class ListMode { Icon, SmallIcon, List, Report };
 
-enum : unsigned {
+enum ListStyle : unsigned {
+    kListPlain = 0,
     kListBorder = 1u << 0,
     kListEditLabels = 1u << 1, // in-place editing of the first column
 };
+constexpr ListStyle operator|(ListStyle a, ListStyle b) {
+    return static_cast<ListStyle>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
 
 Window CreateListView(Window parent, int id, int x, int y, int width, int height, ListMode mode,
-                      unsigned style);
+                      ListStyle style);
 void SetListImageLists(Window list, ImageList small, ImageList large);
 bool InsertListColumn(Window list, int column, const char* title, int width);
 // Inserts a row at `position` (past the end appends); its cells ask the

@@ -5,11 +5,17 @@
 // unit an eighth of its height.
 #pragma once
 
+#include <span>
+
 #include "platform/window.h"
+
+// The numbers of every dialog's OK and Cancel buttons.
+constexpr int kOkButton = 1;
+constexpr int kCancelButton = 2;
 
 // Runs a modal dialog from template `id` with `owner`, handled by `proc`:
 // InitDialog first, then Command messages (id = control number). Escape and
-// the close box send command 2 and close nothing. Returns the result given
+// the close box send command kCancelButton and close nothing. Returns the result given
 // to EndDialog, or -1 when the template cannot be found.
 long RunDialog(Instance instance, ResourceRef id, Window owner, MessageProc proc);
 void EndDialog(Window dialog, long result);
@@ -52,4 +58,4 @@ struct SheetPage {
 // apply was accepted while it was open, else 0; -1 when a page template is
 // missing.
 long RunPropertySheet(Instance instance, Window owner, const char* caption,
-                      const SheetPage* pages, int count);
+                      std::span<const SheetPage> pages);

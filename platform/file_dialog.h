@@ -1,6 +1,8 @@
 // Open and Save As file dialogs.
 #pragma once
 
+#include <span>
+
 #include "platform/window.h"
 
 struct FileFilter {
@@ -26,8 +28,7 @@ enum : unsigned {
 struct FileDialogRequest {
     Window owner;
     Instance instance;
-    const FileFilter* filters;
-    int filterCount;
+    std::span<const FileFilter> filters;
     int filterIndex; // 0: the first filter selected
     char* path;      // in: the initial name; out: the chosen path
     int pathSize;

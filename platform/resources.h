@@ -3,6 +3,8 @@
 // regardless of case). Images are SVG files compiled into the program.
 #pragma once
 
+#include <span>
+
 // Refers to a resource by number or by name.
 struct ResourceRef {
     int number = 0;
@@ -31,8 +33,7 @@ struct MenuEntry {
 
 struct MenuDef {
     ResourceRef id;
-    const MenuEntry* entries;
-    int count;
+    std::span<const MenuEntry> entries;
 };
 
 // An icon or a bitmap drawn as SVG; `path` names it in the program's
@@ -74,20 +75,15 @@ struct DialogDef {
     int x, y; // used only when hasPlace
     int cx, cy;
     bool hasPlace; // false: centred over its owner
-    const ControlDef* controls;
-    int controlCount;
+    std::span<const ControlDef> controls;
 };
 
 struct ProgramResources {
     const char* programName; // the default caption of message boxes
-    const TextEntry* texts;
-    int textCount;
-    const MenuDef* menus;
-    int menuCount;
-    const ImageDef* images;
-    int imageCount;
-    const DialogDef* dialogs;
-    int dialogCount;
+    std::span<const TextEntry> texts;
+    std::span<const MenuDef> menus;
+    std::span<const ImageDef> images;
+    std::span<const DialogDef> dialogs;
 };
 
 // A program instance: the source of its resources.

@@ -1,6 +1,8 @@
 // Programs, windows and the messages their handlers hear.
 #pragma once
 
+#include <span>
+
 #include "platform/resources.h"
 
 // Any window or control: top-level windows, child controls, dialogs.
@@ -13,7 +15,7 @@ enum class MessageKind {
     Create,      // the window exists, its children do not yet
     Destroy,     // the window is going away
     Close,       // the close box; default processing destroys the window
-    Resize,      // client area changed: x = width, y = height
+    Resize,      // client area changed: width, height
     Command,     // id = command or control number, code = notification code
     Notify,      // notify points at the notification
     ContextMenu, // target = window under the pointer, x, y = screen position
@@ -39,7 +41,8 @@ struct Message {
     int code = 0;
     Notification* notify = nullptr;
     Window target = nullptr;
-    int x = 0, y = 0;
+    int x = 0, y = 0;          // ContextMenu
+    int width = 0, height = 0; // Resize
 };
 
 using MessageProc = long (*)(Window window, const Message& message);
@@ -104,7 +107,7 @@ struct ChildMove {
     int width, height;
     bool keepPlace; // true: only the size changes
 };
-bool MoveChildren(const ChildMove* moves, int count);
+bool MoveChildren(std::span<const ChildMove> moves);
 
 // The message loop runs until a quit request and returns its code.
 int RunMessageLoop();

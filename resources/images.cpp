@@ -2,7 +2,9 @@
 #include "resources/resource_ids.h"
 #include "resources/resource_tables.h"
 
-const ImageDef kDomivaleImages[] = {
+namespace {
+
+const ImageDef kImages[] = {
     {kIconConifer, ":/domivale/images/conifer.svg"},
     {kIconHouse, ":/domivale/images/house.svg"},
     {kBitmapForSale, ":/domivale/images/for_sale.svg"},
@@ -10,4 +12,6 @@ const ImageDef kDomivaleImages[] = {
     {kBitmapCityGrey, ":/domivale/images/city_grey.svg"},
 };
 
-const int kDomivaleImageCount = sizeof kDomivaleImages / sizeof kDomivaleImages[0];
+} // namespace
+
+const std::span<const ImageDef> kDomivaleImages = kImages;

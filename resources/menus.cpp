@@ -36,17 +36,13 @@ const MenuEntry kHousePopup[] = {
     {K::Item, "&House Properties...", kCmdHouseProperties, false},
 };
 
-template <typename T, int N> constexpr int CountOf(const T (&)[N]) {
-    return N;
-}
+// The menu bar's resource is named in upper case; the window class asks for
+// "DomivaleMenu", and resource names match regardless of case.
+const MenuDef kMenus[] = {
+    {"DOMIVALEMENU", kMainMenu},
+    {"HousePopupMenu", kHousePopup},
+};
 
 } // namespace
 
-// The menu bar's resource is named in upper case; the window class asks for
-// "DomivaleMenu", and resource names match regardless of case.
-const MenuDef kDomivaleMenus[] = {
-    {"DOMIVALEMENU", kMainMenu, CountOf(kMainMenu)},
-    {"HousePopupMenu", kHousePopup, CountOf(kHousePopup)},
-};
-
-const int kDomivaleMenuCount = CountOf(kDomivaleMenus);
+const std::span<const MenuDef> kDomivaleMenus = kMenus;

@@ -2,7 +2,9 @@
 #include "resources/resource_tables.h"
 
 const ProgramResources kDomivaleResources = {
-    "domivale",          kDomivaleTexts,     kDomivaleTextCount,
-    kDomivaleMenus,      kDomivaleMenuCount, kDomivaleImages,
-    kDomivaleImageCount, kDomivaleDialogs,   kDomivaleDialogCount,
+    .programName = "domivale",
+    .texts = kDomivaleTexts,
+    .menus = kDomivaleMenus,
+    .images = kDomivaleImages,
+    .dialogs = kDomivaleDialogs,
 };

@@ -1,7 +1,9 @@
 // domivale's string table.
 #include "resources/resource_tables.h"
 
-const TextEntry kDomivaleTexts[] = {
+namespace {
+
+const TextEntry kTexts[] = {
     {1, "For Sale"},
 
     // Column titles of the house list.
@@ -64,4 +66,6 @@ const TextEntry kDomivaleTexts[] = {
     {1001, "Listing Agent"},
 };
 
-const int kDomivaleTextCount = sizeof kDomivaleTexts / sizeof kDomivaleTexts[0];
+} // namespace
+
+const std::span<const TextEntry> kDomivaleTexts = kTexts;

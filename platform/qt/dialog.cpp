@@ -11,10 +11,8 @@
 
 namespace {
 
-constexpr int kCancelId = 2;
-
 // A dialog that only its handler closes: Escape and the close box become
-// command 2 for the handler, and EndDialog is the one way out.
+// command kCancelButton for the handler, and EndDialog is the one way out.
 class ModalDialog : public HandlerClosedDialog {
   public:
     using HandlerClosedDialog::HandlerClosedDialog;
@@ -31,9 +29,9 @@ class ModalDialog : public HandlerClosedDialog {
         // Escape, and the close box through closeEvent.
         Message cancel{};
         cancel.kind = MessageKind::Command;
-        cancel.id = kCancelId;
+        cancel.id = kCancelButton;
         cancel.code = kCodeClicked;
-        cancel.target = AsWindow(FindDialogControl(this, kCancelId));
+        cancel.target = AsWindow(FindDialogControl(this, kCancelButton));
         SendToWidget(this, cancel);
     }
 

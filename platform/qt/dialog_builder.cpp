@@ -130,8 +130,7 @@ QRect DialogUnitsToRect(const DialogBaseUnits& base, int x, int y, int cx, int c
 void BuildDialogControls(QWidget* host, const DialogDef& def) {
     DialogBaseUnits base = BaseUnitsOfFont(host->font());
     host->setFixedSize(DialogUnitsToRect(base, 0, 0, def.cx, def.cy).size());
-    for (int i = 0; i < def.controlCount; ++i) {
-        const ControlDef& controlDef = def.controls[i];
+    for (const ControlDef& controlDef : def.controls) {
         QWidget* control = MakeControl(host, controlDef);
         if (control == nullptr)
             continue;

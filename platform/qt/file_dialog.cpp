@@ -71,8 +71,8 @@ void AddHelpButton(QFileDialog* dialog, const FileDialogRequest& request, bool s
     QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
     help->setText(QStringLiteral("Help"));
     QString kinds;
-    for (int i = 0; i < request.filterCount; ++i)
-        kinds += QStringLiteral("\n    ") + NameFilter(request.filters[i]);
+    for (const FileFilter& filter : request.filters)
+        kinds += QStringLiteral("\n    ") + NameFilter(filter);
     QString text =
         save ? QStringLiteral("Choose the folder and type the name to save the file under, then "
                               "press Save. A file of that name is replaced.")
@@ -124,8 +124,8 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
     dialog->setDirectory(request.initialFolder != nullptr ? QFile::decodeName(request.initialFolder)
                                                           : QDir::currentPath());
     QStringList filters;
-    for (int i = 0; i < request.filterCount && request.filters != nullptr; ++i)
-        filters << NameFilter(request.filters[i]);
+    for (const FileFilter& filter : request.filters)
+        filters << NameFilter(filter);
     if (!filters.isEmpty()) {
         dialog->setNameFilters(filters);
         if (request.filterIndex >= 0 && request.filterIndex < filters.size())

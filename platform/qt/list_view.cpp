@@ -118,7 +118,7 @@ ListViewWidget* AsList(Window window) {
     return dynamic_cast<ListViewWidget*>(AsWidget(window));
 }
 
-void SetUpView(QAbstractItemView* view, unsigned style) {
+void SetUpView(QAbstractItemView* view, ListStyle style) {
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers((style & kListEditLabels) != 0 ? QAbstractItemView::EditKeyPressed |
@@ -133,7 +133,7 @@ void SetUpView(QAbstractItemView* view, unsigned style) {
 
 // --- The widget -------------------------------------------------------------
 
-ListViewWidget::ListViewWidget(QWidget* parent, ListMode mode, unsigned style)
+ListViewWidget::ListViewWidget(QWidget* parent, ListMode mode, ListStyle style)
     : QWidget(parent), mode_(mode), style_(style) {
     model_ = new ListModel(
         this,
@@ -326,7 +326,7 @@ void RefreshListViewTexts(QWidget* widget) {
 // --- The calls --------------------------------------------------------------
 
 Window CreateListView(Window parent, int id, int x, int y, int width, int height, ListMode mode,
-                      unsigned style) {
+                      ListStyle style) {
     QWidget* host = ChildHost(AsWidget(parent));
     if (host == nullptr)
         return nullptr;

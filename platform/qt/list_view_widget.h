@@ -17,7 +17,7 @@ class ListHeader;
 
 class ListViewWidget : public QWidget {
   public:
-    ListViewWidget(QWidget* parent, ListMode mode, unsigned style);
+    ListViewWidget(QWidget* parent, ListMode mode, ListStyle style);
     ~ListViewWidget() override;
 
     ListModel* Model() const { return model_; }
@@ -43,7 +43,7 @@ class ListViewWidget : public QWidget {
     void ConfigureIconsView();
 
     ListMode mode_;
-    unsigned style_;
+    ListStyle style_;
     ListModel* model_;
     QStackedWidget* stack_;
     QListView* icons_;

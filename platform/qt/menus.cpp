@@ -32,8 +32,7 @@ QAction* MakeItem(QWidget* parent, const MenuEntry& entry) {
 // items and separators after it.
 void FillMenu(QWidget* container, const MenuDef& def) {
     QMenu* current = nullptr;
-    for (int i = 0; i < def.count; ++i) {
-        const MenuEntry& entry = def.entries[i];
+    for (const MenuEntry& entry : def.entries) {
         switch (entry.kind) {
         case MenuEntryKind::Popup:
             current = new QMenu(TextFromBytes(entry.text), container);

@@ -160,18 +160,18 @@ class PropertySheet : public HandlerClosedDialog {
 
 } // namespace
 
-long RunPropertySheet(Instance instance, Window owner, const char* caption, const SheetPage* pages,
-                      int count) {
-    if (pages == nullptr || count <= 0)
+long RunPropertySheet(Instance instance, Window owner, const char* caption,
+                      std::span<const SheetPage> pages) {
+    if (pages.empty())
         return -1;
-    for (int i = 0; i < count; ++i) {
-        if (FindDialogDef(instance, pages[i].dialog) == nullptr)
+    for (const SheetPage& page : pages) {
+        if (FindDialogDef(instance, page.dialog) == nullptr)
             return -1;
     }
     QPointer<PropertySheet> sheet = new PropertySheet(AsWidget(owner), instance, caption);
     ScopedWidget scope(sheet);
-    for (int i = 0; i < count; ++i)
-        sheet->AddPage(*FindDialogDef(instance, pages[i].dialog), pages[i]);
+    for (const SheetPage& page : pages)
+        sheet->AddPage(*FindDialogDef(instance, page.dialog), page);
     sheet->Open();
     if (sheet != nullptr)
         sheet->exec();

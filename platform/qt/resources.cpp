@@ -1,5 +1,5 @@
-#include "platform/qt/qt_support.h"
 #include "platform/resources.h"
+#include "platform/qt/qt_support.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,16 +10,16 @@ bool SameRef(const ResourceRef& a, const ResourceRef& b) {
     if (a.name != nullptr || b.name != nullptr) {
         if (a.name == nullptr || b.name == nullptr)
             return false;
-        return QString::fromUtf8(a.name).compare(QString::fromUtf8(b.name),
-                                                 Qt::CaseInsensitive) == 0;
+        return QString::fromUtf8(a.name).compare(QString::fromUtf8(b.name), Qt::CaseInsensitive) ==
+               0;
     }
     return a.number == b.number;
 }
 
-template <typename Def> const Def* FindDef(const Def* defs, int count, ResourceRef id) {
-    for (int i = 0; i < count; ++i) {
-        if (SameRef(defs[i].id, id))
-            return &defs[i];
+template <typename Def> const Def* FindDef(std::span<const Def> defs, ResourceRef id) {
+    for (const Def& def : defs) {
+        if (SameRef(def.id, id))
+            return &def;
     }
     return nullptr;
 }
@@ -42,24 +42,24 @@ int LoadText(Instance instance, int number, char* buf, int size) {
     const ProgramResources* res = InstanceResources(instance);
     if (res == nullptr)
         return 0;
-    for (int i = 0; i < res->textCount; ++i) {
-        if (res->texts[i].number == number)
-            return CopyBytesCut(QByteArray(res->texts[i].text), buf, size);
+    for (const TextEntry& entry : res->texts) {
+        if (entry.number == number)
+            return CopyBytesCut(QByteArray(entry.text), buf, size);
     }
     return 0;
 }
 
 const DialogDef* FindDialogDef(Instance instance, ResourceRef id) {
     const ProgramResources* res = InstanceResources(instance);
-    return res != nullptr ? FindDef(res->dialogs, res->dialogCount, id) : nullptr;
+    return res != nullptr ? FindDef(res->dialogs, id) : nullptr;
 }
 
 const MenuDef* FindMenuDef(Instance instance, ResourceRef id) {
     const ProgramResources* res = InstanceResources(instance);
-    return res != nullptr ? FindDef(res->menus, res->menuCount, id) : nullptr;
+    return res != nullptr ? FindDef(res->menus, id) : nullptr;
 }
 
 const ImageDef* FindImageDef(Instance instance, ResourceRef id) {
     const ProgramResources* res = InstanceResources(instance);
-    return res != nullptr ? FindDef(res->images, res->imageCount, id) : nullptr;
+    return res != nullptr ? FindDef(res->images, id) : nullptr;
 }

@@ -21,11 +21,12 @@ class StatusBarWidget : public QWidget {
         setAccessibleName(QStringLiteral("Status bar"));
     }
 
-    bool SetParts(const int* rightEdges, int count) {
-        if (count <= 0 || count > kMaxParts)
+    bool SetParts(std::span<const int> rightEdges) {
+        if (rightEdges.empty() || rightEdges.size() > static_cast<size_t>(kMaxParts))
             return false;
+        const int count = static_cast<int>(rightEdges.size());
         for (int i = 0; i < count; ++i) {
-            edges_[static_cast<size_t>(i)] = rightEdges != nullptr ? rightEdges[i] : -1;
+            edges_[static_cast<size_t>(i)] = rightEdges[static_cast<size_t>(i)];
             if (labels_[static_cast<size_t>(i)] == nullptr)
                 labels_[static_cast<size_t>(i)] = MakeLabel();
             labels_[static_cast<size_t>(i)]->show();
@@ -102,16 +103,16 @@ Window CreateStatusBar(Window parent, int id, const char* text) {
     auto* bar = new StatusBarWidget(host);
     SetWidgetControlId(bar, id);
     const int wholeWidth = -1;
-    bar->SetParts(&wholeWidth, 1);
+    bar->SetParts({&wholeWidth, 1});
     bar->SetText(0, text);
     bar->show();
     SetDockEdge(bar, DockEdge::Bottom);
     return AsWindow(bar);
 }
 
-bool SetStatusParts(Window statusBar, const int* rightEdges, int count) {
+bool SetStatusParts(Window statusBar, std::span<const int> rightEdges) {
     StatusBarWidget* bar = AsStatusBar(statusBar);
-    return bar != nullptr && bar->SetParts(rightEdges, count);
+    return bar != nullptr && bar->SetParts(rightEdges);
 }
 
 bool SetStatusText(Window statusBar, int part, const char* text) {

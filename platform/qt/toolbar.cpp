@@ -17,9 +17,6 @@ namespace {
 
 const char* const kButtonCommandProperty = "platformButtonCommand";
 
-// The band above the views is 27 pixels high.
-constexpr int kMaxToolbarHeight = 27;
-
 class ToolbarWidget : public QToolBar {
   public:
     ToolbarWidget(QWidget* parent, bool tooltips) : QToolBar(parent), tooltips_(tooltips) {
@@ -28,7 +25,7 @@ class ToolbarWidget : public QToolBar {
         setIconSize(QSize(16, 16));
         setToolButtonStyle(Qt::ToolButtonIconOnly);
         setContentsMargins(0, 0, 0, 0);
-        setFixedHeight(qMin(sizeHint().height(), kMaxToolbarHeight));
+        setFixedHeight(qMin(sizeHint().height(), kToolbarBandHeight));
     }
 
     std::vector<QIcon> images;
@@ -57,7 +54,7 @@ class ToolbarWidget : public QToolBar {
             widget->setProperty(kButtonCommandProperty, command);
             widget->installEventFilter(this);
         }
-        setFixedHeight(qMin(sizeHint().height(), kMaxToolbarHeight));
+        setFixedHeight(qMin(sizeHint().height(), kToolbarBandHeight));
     }
 
   protected:
@@ -119,12 +116,12 @@ int AddStandardImages(Window toolbar, StandardImages images) {
     return first;
 }
 
-bool AddToolButtons(Window toolbar, const ToolButton* buttons, int count) {
+bool AddToolButtons(Window toolbar, std::span<const ToolButton> buttons) {
     ToolbarWidget* bar = AsToolbar(toolbar);
-    if (bar == nullptr || (buttons == nullptr && count > 0) || count < 0)
+    if (bar == nullptr)
         return false;
-    for (int i = 0; i < count; ++i)
-        bar->AddButton(buttons[i]);
+    for (const ToolButton& button : buttons)
+        bar->AddButton(button);
     if (auto* client = dynamic_cast<ClientArea*>(bar->parentWidget()))
         client->DockBars();
     return true;

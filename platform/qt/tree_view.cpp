@@ -17,7 +17,7 @@ constexpr int kTagRole = Qt::UserRole + 3;
 
 class TreeViewWidget : public QTreeWidget {
   public:
-    TreeViewWidget(QWidget* parent, unsigned style) : QTreeWidget(parent), style_(style) {
+    TreeViewWidget(QWidget* parent, TreeStyle style) : QTreeWidget(parent), style_(style) {
         setHeaderHidden(true);
         setColumnCount(1);
         setSelectionMode(QAbstractItemView::SingleSelection);
@@ -116,7 +116,7 @@ class TreeViewWidget : public QTreeWidget {
 
     QMetaObject::Connection selectionWatch_;
     OwnedImageList images_;
-    unsigned style_;
+    TreeStyle style_;
     bool reportedSelection_ = false;
 };
 
@@ -126,7 +126,7 @@ TreeViewWidget* AsTree(Window window) {
 
 } // namespace
 
-Window CreateTreeView(Window parent, int id, int x, int y, int width, int height, unsigned style) {
+Window CreateTreeView(Window parent, int id, int x, int y, int width, int height, TreeStyle style) {
     QWidget* host = ChildHost(AsWidget(parent));
     if (host == nullptr)
         return nullptr;

@@ -24,9 +24,6 @@ namespace {
 const char* const kDockProperty = "platformDockEdge";
 const char* const kTitleBytesProperty = "platformTitleBytes";
 
-// The tallest a top bar may be: the views below it start 27 pixels down.
-constexpr int kTopBandHeight = 27;
-
 QSize DefaultFrameSize() {
     QSize size(640, 480);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -58,7 +55,7 @@ void ClientArea::DockBars() {
 void ClientArea::DockBar(QWidget* bar, int barWidth) {
     DockEdge edge = WidgetDockEdge(bar);
     if (edge == DockEdge::Top) {
-        bar->setGeometry(0, 0, barWidth, qMin(bar->height(), kTopBandHeight));
+        bar->setGeometry(0, 0, barWidth, qMin(bar->height(), kToolbarBandHeight));
         bar->raise();
     } else if (edge == DockEdge::Bottom) {
         bar->setGeometry(0, height() - bar->height(), barWidth, bar->height());
@@ -72,8 +69,8 @@ void ClientArea::resizeEvent(QResizeEvent* event) {
     auto* frame = static_cast<TopFrame*>(parentWidget());
     if (frame->created && !frame->destroying) {
         Message message{MessageKind::Resize};
-        message.x = width();
-        message.y = height();
+        message.width = width();
+        message.height = height();
         SendToWidget(frame, message);
     }
 }
@@ -402,25 +399,23 @@ Instance GetWindowInstance(Window window) {
     return WidgetInstance(AsWidget(window));
 }
 
-bool MoveChildren(const ChildMove* moves, int count) {
-    if (moves == nullptr && count > 0)
-        return false;
-    for (int i = 0; i < count; ++i) {
-        QWidget* widget = AsWidget(moves[i].window);
+bool MoveChildren(std::span<const ChildMove> moves) {
+    for (const ChildMove& move : moves) {
+        QWidget* widget = AsWidget(move.window);
         if (widget == nullptr)
             continue;
-        int width = qMax(0, moves[i].width);
-        int height = qMax(0, moves[i].height);
+        int width = qMax(0, move.width);
+        int height = qMax(0, move.height);
         if (WidgetDockEdge(widget) != DockEdge::None) {
             // A bar keeps its edge and its height; only its width follows.
             if (auto* client = dynamic_cast<ClientArea*>(widget->parentWidget()))
                 client->DockBar(widget, width);
             else
                 widget->resize(width, widget->height());
-        } else if (moves[i].keepPlace) {
+        } else if (move.keepPlace) {
             widget->resize(width, height);
         } else {
-            widget->setGeometry(moves[i].x, moves[i].y, width, height);
+            widget->setGeometry(move.x, move.y, width, height);
         }
     }
     return true;

@@ -29,7 +29,7 @@ Instance TestInstance() {
 // The menu table's text for a command.
 QString MenuText(int command) {
     const MenuDef* menu = FindMenuDef(TestInstance(), "DomivaleMenu");
-    for (int i = 0; menu != nullptr && i < menu->count; ++i) {
+    for (size_t i = 0; menu != nullptr && i < menu->entries.size(); ++i) {
         if (menu->entries[i].kind == MenuEntryKind::Item && menu->entries[i].command == command)
             return QString::fromUtf8(menu->entries[i].text);
     }

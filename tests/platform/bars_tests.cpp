@@ -17,7 +17,7 @@ TEST(StatusBar, PartsByRightEdgesKeepTheBottomBandWhateverTheMoves) {
     Window bar = CreateStatusBar(test.window(), 1000, "");
     ASSERT_NE(bar, nullptr);
     const int edges[] = {201, -1};
-    ASSERT_TRUE(SetStatusParts(bar, edges, 2));
+    ASSERT_TRUE(SetStatusParts(bar, edges));
     EXPECT_TRUE(SetStatusText(bar, 0, "Currently selected:  None"));
     EXPECT_TRUE(SetStatusText(bar, 1, "Number of houses:  0"));
     EXPECT_FALSE(SetStatusText(bar, 2, "no such part"));
@@ -41,7 +41,7 @@ TEST(StatusBar, PartsByRightEdgesKeepTheBottomBandWhateverTheMoves) {
         SetClientSize(test.window(), client.width(), client.height());
         // The main window asks for its old place and a height of 20.
         ChildMove move{bar, 0, 0, client.width(), 20, true};
-        ASSERT_TRUE(MoveChildren(&move, 1));
+        ASSERT_TRUE(MoveChildren({&move, 1}));
         Settle();
         EXPECT_EQ(widget->geometry(), QRect(0, client.height() - height, client.width(), height));
     }
@@ -57,11 +57,11 @@ class ToolbarTest : public ::testing::Test {
                                    {7, 101, true, false},
                                    {8, 102, true, false},
                                    {0, 0, true, true}};
-        ASSERT_TRUE(AddToolButtons(toolbar, file, 4));
+        ASSERT_TRUE(AddToolButtons(toolbar, file));
         int base = AddStandardImages(toolbar, StandardImages::SmallView);
         ASSERT_EQ(base, 11);
         const ToolButton view[] = {{base + 0, 120, true, false}, {base + 3, 123, true, false}};
-        ASSERT_TRUE(AddToolButtons(toolbar, view, 2));
+        ASSERT_TRUE(AddToolButtons(toolbar, view));
         Settle();
         bar = qobject_cast<QToolBar*>(AsWidget(toolbar));
         ASSERT_NE(bar, nullptr);
@@ -86,7 +86,7 @@ TEST_F(ToolbarTest, KeepsTheTopBandNoTallerThan27) {
     for (int width : {403, 700}) {
         SetClientSize(test.window(), width, 300);
         ChildMove move{toolbar, 0, 0, width, 20, true};
-        ASSERT_TRUE(MoveChildren(&move, 1));
+        ASSERT_TRUE(MoveChildren({&move, 1}));
         Settle();
         EXPECT_EQ(bar->geometry().topLeft(), QPoint(0, 0));
         EXPECT_EQ(bar->width(), width);

@@ -15,7 +15,7 @@ class ContextMenuTest : public ::testing::Test {
   protected:
     void SetUp() override {
         recorder.cellText = [](long tag, int) { return "row " + std::to_string(tag); };
-        list = CreateListView(test.window(), 1002, 100, 27, 300, 200, ListMode::Report, 0);
+        list = CreateListView(test.window(), 1002, 100, 27, 300, 200, ListMode::Report, kListPlain);
         InsertListColumn(list, 0, "Address", 120);
         for (int i = 0; i < 3; ++i)
             InsertListRow(list, i, 10 + i, 0);

@@ -2,7 +2,8 @@
 #include "platform/window.h"
 
 namespace {
-const ProgramResources kProbe = {"probe", nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0};
+const ProgramResources kProbe = {
+    .programName = "probe", .texts = {}, .menus = {}, .images = {}, .dialogs = {}};
 int Entry(Instance, ShowState) {
     return 0;
 }

@@ -37,8 +37,7 @@ const MenuEntry kPopup[] = {
     {MenuEntryKind::Popup, "&Options", 0, false},
     {MenuEntryKind::Item, "&House Properties...", 113, false},
 };
-const MenuDef kMenus[] = {{"GalleryMenu", kMenu, static_cast<int>(std::size(kMenu))},
-                          {"GalleryPopup", kPopup, static_cast<int>(std::size(kPopup))}};
+const MenuDef kMenus[] = {{"GalleryMenu", kMenu}, {"GalleryPopup", kPopup}};
 const ImageDef kImages[] = {{400, ":/platform/images/view_new_folder.svg"},
                             {401, ":/platform/images/file_new.svg"},
                             {404, ":/platform/images/view_parent_folder.svg"},
@@ -46,7 +45,7 @@ const ImageDef kImages[] = {{400, ":/platform/images/view_new_folder.svg"},
                             {406, ":/platform/images/view_sort_type.svg"}};
 const TextEntry kTexts[] = {{1, "For Sale"}};
 const ProgramResources kResources = {
-    "gallery", kTexts, 1, kMenus, 2, kImages, static_cast<int>(std::size(kImages)), nullptr, 0};
+    .programName = "gallery", .texts = kTexts, .menus = kMenus, .images = kImages, .dialogs = {}};
 
 const char* const kAddresses[] = {"12 Elm Street",      "4 Birch Road",   "77 Cedar Court",
                                   "1 Caf\xc3\xa9 Lane", "9 Harbour View", "300 Long Avenue"};
@@ -65,7 +64,7 @@ long GalleryProc(Window window, const Message& message) {
         GetClientSize(window, &w, &h);
         statusBar = CreateStatusBar(window, 1000, "");
         const int edges[] = {w / 2, -1};
-        SetStatusParts(statusBar, edges, 2);
+        SetStatusParts(statusBar, edges);
         SetStatusText(statusBar, 0, "Currently selected:  Lakeside");
         SetStatusText(statusBar, 1, "Number of houses:  6");
         toolbar = CreateToolbar(window, 1001, true);
@@ -74,13 +73,13 @@ long GalleryProc(Window window, const Message& message) {
                                    {7, 101, true, false},
                                    {8, 102, true, false},
                                    {0, 0, true, true}};
-        AddToolButtons(toolbar, file, 4);
+        AddToolButtons(toolbar, file);
         int base = AddStandardImages(toolbar, StandardImages::SmallView);
         const ToolButton view[] = {{base, 120, true, false},
                                    {base + 1, 121, true, false},
                                    {base + 2, 122, true, false},
                                    {base + 3, 123, true, false}};
-        AddToolButtons(toolbar, view, 4);
+        AddToolButtons(toolbar, view);
         int listWidth = w - w / 4;
         list = CreateListView(window, 1002, w / 4, 27, listWidth, h - 42, mode,
                               kListBorder | kListEditLabels);
@@ -109,12 +108,12 @@ long GalleryProc(Window window, const Message& message) {
         return 0;
     }
     case MessageKind::Resize: {
-        int w = message.x, h = message.y;
+        int w = message.width, h = message.height;
         ChildMove moves[] = {{statusBar, 0, 0, w, 20, true},
                              {toolbar, 0, 0, w, 20, true},
                              {tree, 0, 0, w / 4, h - 46, true},
                              {list, w / 4, 27, w - w / 4, h - 46, false}};
-        if (!MoveChildren(moves, 4))
+        if (!MoveChildren(moves))
             ShowMessageBox(nullptr, "Window resizing failed!");
         return 0;
     }

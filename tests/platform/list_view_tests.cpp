@@ -37,7 +37,7 @@ class ListViewTest : public ::testing::Test {
         MakeList(kListBorder | kListEditLabels);
     }
 
-    void MakeList(unsigned style) {
+    void MakeList(ListStyle style) {
         list = CreateListView(test.window(), 1002, 100, 27, 300, 200, ListMode::Report, style);
         ASSERT_NE(list, nullptr);
         for (int column = 0; column < 3; ++column)

@@ -31,6 +31,8 @@ long RecordingProc(Window window, const Message& message) {
     r.target = message.target;
     r.x = message.x;
     r.y = message.y;
+    r.width = message.width;
+    r.height = message.height;
     // Answers live until the next request, as the programs' buffers do.
     static std::string answer;
     if (message.kind == MessageKind::Notify && message.notify != nullptr) {
@@ -78,8 +80,8 @@ const MenuEntry kPopupMenu[] = {
 };
 
 const MenuDef kMenus[] = {
-    {"TestMenu", kMainMenu, static_cast<int>(std::size(kMainMenu))},
-    {"TestPopup", kPopupMenu, static_cast<int>(std::size(kPopupMenu))},
+    {"TestMenu", kMainMenu},
+    {"TestPopup", kPopupMenu},
 };
 
 const ImageDef kImages[] = {
@@ -90,15 +92,11 @@ const ImageDef kImages[] = {
 };
 
 const ProgramResources kResources = {
-    "platformtest",
-    kTexts,
-    static_cast<int>(std::size(kTexts)),
-    kMenus,
-    static_cast<int>(std::size(kMenus)),
-    kImages,
-    static_cast<int>(std::size(kImages)),
-    nullptr,
-    0,
+    .programName = "platformtest",
+    .texts = kTexts,
+    .menus = kMenus,
+    .images = kImages,
+    .dialogs = {},
 };
 
 Instance instance = nullptr;

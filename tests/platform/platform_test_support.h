@@ -16,6 +16,7 @@ struct Recorded {
     int code = 0;
     Window target = nullptr;
     int x = 0, y = 0;
+    int width = 0, height = 0;
     // The notification's fields, when it is one.
     int controlId = 0;
     NotifyKind notifyKind = NotifyKind::TooltipText;

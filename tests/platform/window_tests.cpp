@@ -64,8 +64,8 @@ TEST(TopWindow, ResizeMessagesFollowTheClientArea) {
     Settle();
     std::vector<Recorded> resizes = recorder.Of(MessageKind::Resize);
     ASSERT_FALSE(resizes.empty());
-    EXPECT_EQ(resizes.back().x, 403);
-    EXPECT_EQ(resizes.back().y, 250);
+    EXPECT_EQ(resizes.back().width, 403);
+    EXPECT_EQ(resizes.back().height, 250);
     int cw = 0, ch = 0;
     GetClientSize(test.window(), &cw, &ch);
     EXPECT_EQ(cw, 403);
@@ -99,10 +99,10 @@ TEST(TopWindow, ChildrenLiveInTheClientAreaAndAreFoundByNumber) {
     EXPECT_EQ(GetWindowInstance(tree), TestInstance());
 
     ChildMove move{tree, 10, 30, 120, 150, false};
-    EXPECT_TRUE(MoveChildren(&move, 1));
+    EXPECT_TRUE(MoveChildren({&move, 1}));
     EXPECT_EQ(AsWidget(tree)->geometry(), QRect(10, 30, 120, 150));
     ChildMove resize{tree, 0, 0, 90, 80, true};
-    EXPECT_TRUE(MoveChildren(&resize, 1));
+    EXPECT_TRUE(MoveChildren({&resize, 1}));
     EXPECT_EQ(AsWidget(tree)->geometry(), QRect(10, 30, 90, 80));
 }
 

@@ -37,16 +37,16 @@ const ControlDef kAboutControls[] = {
     {ControlKind::DefaultButton, 1, "OK", 54, 51, 40, 14, 0},
 };
 const DialogDef kDialogs[] = {
-    {700, "Add a House to the Listings", 0, 0, 207, 119, false, kHouseControls,
-     int(std::size(kHouseControls))},
-    {"AboutBox", "About", 160, 78, 144, 77, true, kAboutControls, int(std::size(kAboutControls))},
+    {700, "Add a House to the Listings", 0, 0, 207, 119, false, kHouseControls},
+    {"AboutBox", "About", 160, 78, 144, 77, true, kAboutControls},
 };
 const MenuEntry kMenuEntries[] = {
     {MenuEntryKind::Popup, "&File", 0, false},
     {MenuEntryKind::Item, "E&xit", 101, false},
 };
-const MenuDef kMenus[] = {{"OwnerMenu", kMenuEntries, 2}};
-const ProgramResources kResources = {"Dialog Test", nullptr, 0, kMenus, 1, nullptr, 0, kDialogs, 2};
+const MenuDef kMenus[] = {{"OwnerMenu", kMenuEntries}};
+const ProgramResources kResources = {
+    .programName = "Dialog Test", .texts = {}, .menus = kMenus, .images = {}, .dialogs = kDialogs};
 
 Instance TestInstance() {
     static Instance instance = MakeInstance(&kResources);

@@ -32,7 +32,6 @@ struct Request {
     Request(const QString& folderPath, const char* title, const char* extension, unsigned options)
         : folder(QFile::encodeName(folderPath)) {
         request.filters = kFilters;
-        request.filterCount = 2;
         request.filterIndex = 0;
         request.path = path;
         request.pathSize = sizeof path;

@@ -27,11 +27,12 @@ const ControlDef kAgentControls[] = {
     {ControlKind::Edit, 1002, "", 57, 18, 121, 12, 0},
 };
 const DialogDef kDialogs[] = {
-    {900, "House Information", 0, 0, 212, 82, false, kInfoControls, 3},
-    {1000, "Agent Information", 0, 0, 186, 61, false, kAgentControls, 2},
+    {900, "House Information", 0, 0, 212, 82, false, kInfoControls},
+    {1000, "Agent Information", 0, 0, 186, 61, false, kAgentControls},
 };
 const TextEntry kTexts[] = {{901, "House Listing"}, {1001, "Listing Agent"}};
-const ProgramResources kResources = {"Sheet Test", kTexts, 2, nullptr, 0, nullptr, 0, kDialogs, 2};
+const ProgramResources kResources = {
+    .programName = "Sheet Test", .texts = kTexts, .menus = {}, .images = {}, .dialogs = kDialogs};
 
 Instance TestInstance() {
     static Instance instance = MakeInstance(&kResources);
@@ -132,7 +133,7 @@ long RunSheet(std::function<void(const Sheet&)> script) {
             sheet.Press("Cancel");
         }
     });
-    return RunPropertySheet(TestInstance(), nullptr, "House Listing Properties", kPages, 2);
+    return RunPropertySheet(TestInstance(), nullptr, "House Listing Properties", kPages);
 }
 
 TEST(PdlgSheet, PagesAreBuiltFromTheirTemplatesUnderTheirTitles) {
@@ -161,7 +162,7 @@ TEST(PdlgSheet, PagesAreBuiltFromTheirTemplatesUnderTheirTitles) {
         sheet.Press("Cancel");
     });
     const SheetPage missing[] = {{900, 901, FirstPageProc}, {4242, 1001, SecondPageProc}};
-    EXPECT_EQ(RunPropertySheet(TestInstance(), nullptr, "x", missing, 2), -1);
+    EXPECT_EQ(RunPropertySheet(TestInstance(), nullptr, "x", missing), -1);
 }
 
 TEST(PdlgSheet, ChangingTabDeactivatesAndActivatesAndCancelReachesInitialisedPages) {
