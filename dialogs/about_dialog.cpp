@@ -1,6 +1,5 @@
 // The About box: only its OK button closes it (Escape and the close box send
 // Cancel, which it ignores).
-#include "dialogs/dialog_controls.h"
 #include "dialogs/dialogs.h"
 
 long AboutDlgProc(Window dialog, const Message& message) {

@@ -1,5 +1,4 @@
 // Add City: one name field; OK adds the city as typed.
-#include "dialogs/dialog_controls.h"
 #include "dialogs/dialogs.h"
 #include "listing/listing_store.h"
 

@@ -1,6 +1,5 @@
 // Turns the extended error code of a failed file dialog into a message.
 #include "dialogs/dialogs.h"
-#include "mainwin/app_state.h"
 
 namespace {
 
@@ -33,6 +32,6 @@ void ProcessCDError(unsigned code, Window owner) {
     if (code == kDialogCancelled)
         return;
     char text[kErrorTextSize];
-    LoadText(appState.instance, FindErrorText(code), text, kErrorTextSize);
-    ShowError(owner, text);
+    LoadText(GetWindowInstance(owner), FindErrorText(code), text, kErrorTextSize);
+    ShowMessageBox(owner, text);
 }

@@ -1,23 +1,17 @@
 // domivale's modal dialogs, its house property sheet and its file commands.
+// Each takes the program's instance from its owner window.
 #pragma once
 
 #include "platform/platform.h"
-
-// Dialog templates.
-constexpr int kAddCityDialog = 500;
-constexpr int kAddHouseDialog = 700;
-constexpr int kRemoveHouseDialog = 800;
-constexpr int kHouseInfoPage = 900;
-constexpr int kAgentInfoPage = 1000;
-constexpr const char kAboutDialog[] = "AboutBox";
+#include "resources/resource_ids.h"
 
 long AddCityDlgProc(Window dialog, const Message& message);
 long AddHouseDlgProc(Window dialog, const Message& message);
 long RemoveHouseDlgProc(Window dialog, const Message& message);
 long AboutDlgProc(Window dialog, const Message& message);
 
-// Runs the house property sheet over the selected row of the house list;
-// 1 when changes were applied.
+// Runs the house property sheet over the selected row of the owner's house
+// list (its child kHouseListId); 1 when changes were applied.
 int ShowHouseProperties(Window owner);
 long HouseInfoPageProc(Window page, const Message& message);
 long AgentInfoPageProc(Window page, const Message& message);

@@ -12,7 +12,6 @@
 #include "dialogs/dialogs.h"
 #include "listing/listing_file.h"
 #include "listing/listing_store.h"
-#include "mainwin/app_state.h"
 
 namespace {
 
@@ -23,7 +22,6 @@ const FileFilter kListingFilters[] = {
     {"Text Files (*.TXT)", "*.TXT"},
     {"All Files (*.*)", "*.*"},
 };
-constexpr int kListingFilterCount = sizeof kListingFilters / sizeof kListingFilters[0];
 
 // What a file dialog fills in before the path becomes the current one.
 struct ChosenFile {
@@ -37,9 +35,8 @@ FileDialogRequest MakeFileRequest(Window owner, ChosenFile& chosen, const char* 
     chosen.title[0] = '\0';
     FileDialogRequest request{};
     request.owner = owner;
-    request.instance = appState.instance;
+    request.instance = GetWindowInstance(owner);
     request.filters = kListingFilters;
-    request.filterCount = kListingFilterCount;
     request.filterIndex = 0;
     request.path = chosen.path;
     request.pathSize = kFilePathSize;
@@ -62,26 +59,26 @@ void MakeCurrent(const ChosenFile& chosen) {
 bool ReadWholeFile(const char* path, Window owner, ListingText* text) {
     InputFile file;
     if (!file.Open(path)) {
-        ShowError(owner, "File open failed.");
+        ShowMessageBox(owner, "File open failed.");
         return false;
     }
     long long size = 0;
     if (!file.Size(&size) || size < 0) {
-        ShowError(nullptr, "GetFileSize failed!");
+        ShowMessageBox(nullptr, "GetFileSize failed!");
         return false;
     }
     if (static_cast<unsigned long long>(size) > PTRDIFF_MAX) {
-        ShowError(nullptr, "GlobalAlloc failed!");
+        ShowMessageBox(nullptr, "GlobalAlloc failed!");
         return false;
     }
     std::unique_ptr<char[]> data(new (std::nothrow) char[static_cast<size_t>(size)]);
     if (data == nullptr) {
-        ShowError(nullptr, "GlobalAlloc failed!");
+        ShowMessageBox(nullptr, "GlobalAlloc failed!");
         return false;
     }
     const long long read = size > 0 ? file.Read(data.get(), size) : 0;
     if (read <= 0) {
-        ShowError(owner, "Zero bytes read.");
+        ShowMessageBox(owner, "Zero bytes read.");
         return false;
     }
     text->data = std::move(data);
@@ -94,7 +91,7 @@ bool ReadWholeFile(const char* path, Window owner, ListingText* text) {
 int WriteListingTo(const char* path, Window owner) {
     const ListingText text = GetDataBufferAndSize();
     if (text.length == 0) {
-        ShowError(nullptr, "GetDataBufferAndSize failed!");
+        ShowMessageBox(nullptr, "GetDataBufferAndSize failed!");
         return 0;
     }
     OutputFile file;
@@ -102,11 +99,11 @@ int WriteListingTo(const char* path, Window owner) {
     if (path[0] == '\0' || !file.Create(path)) {
         char message[kFilePathSize + 32];
         std::snprintf(message, sizeof message, "Could not create file %s", path);
-        ShowError(owner, message);
+        ShowMessageBox(owner, message);
         return 0;
     }
     if (!file.Write(text.data.get(), static_cast<long long>(text.length)) || !file.Commit()) {
-        ShowError(owner, "Error writing file.");
+        ShowMessageBox(owner, "Error writing file.");
         return 0;
     }
     return 1;

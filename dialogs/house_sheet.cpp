@@ -1,50 +1,38 @@
 // The house property sheet: page 1 edits the house itself, page 2 its
 // agent. Every page writes its fields into the house whenever the user
 // leaves it or applies; Cancel puts back what each page showed first.
-#include <cstdint>
 #include <cstring>
 
-#include "dialogs/dialog_controls.h"
 #include "dialogs/dialogs.h"
-#include "listing/listing_file.h"
+#include "dialogs/house_fields.h"
 #include "listing/listing_store.h"
-#include "mainwin/app_state.h"
+#include "listing/text_field.h"
 #include "resources/resource_ids.h"
 
 namespace {
 
-// What the house held when a page was first shown.
-struct HousePageBackup {
+// The house as it stood when a page was first shown; each page puts back
+// only its own fields.
+struct PageBackup {
     bool taken;
-    char address[kAddressSize];
-    char city[kCityNameSize];
-    int32_t price;
-    int32_t bedrooms;
-    int32_t bathrooms;
+    House house;
 };
 
-struct AgentPageBackup {
-    bool taken;
-    char agentName[kAgentNameSize];
-    char agentPhone[kAgentPhoneSize];
-};
-
-HousePageBackup houseBackup;
-AgentPageBackup agentBackup;
+PageBackup houseBackup;
+PageBackup agentBackup;
 
 const SheetPage kHouseSheetPages[] = {
     {kHouseInfoPage, kTextHouseListingTab, HouseInfoPageProc},
     {kAgentInfoPage, kTextListingAgentTab, AgentInfoPageProc},
 };
-constexpr int kHouseSheetPageCount = sizeof kHouseSheetPages / sizeof kHouseSheetPages[0];
 
 // The house of the house list's selected row, known by the row's tag; -1
 // when no row is selected or the tag names no row in use.
-int FindSelectedHouse() {
-    const int position = GetSelectedListRow(appState.houseList);
+int FindSelectedHouse(Window houseList) {
+    const int position = GetSelectedListRow(houseList);
     if (position < 0)
         return -1;
-    const long tag = ListRowTag(appState.houseList, position);
+    const long tag = ListRowTag(houseList, position);
     if (tag < 0 || tag >= HouseCount())
         return -1;
     return static_cast<int>(tag);
@@ -61,18 +49,9 @@ long AcceptWithoutHouse(const Message& message) {
     return message.kind == MessageKind::PageDeactivate || message.kind == MessageKind::PageApply;
 }
 
-void FillCityChoices(Window page) {
-    for (int i = 0; i < CityCount(); ++i)
-        AddListEntry(page, kCityField, CityAt(i).name);
-}
-
-void TakeHouseBackup(const House& house) {
-    std::memcpy(houseBackup.address, house.address, kAddressSize);
-    std::memcpy(houseBackup.city, house.city, kCityNameSize);
-    houseBackup.price = house.price;
-    houseBackup.bedrooms = house.bedrooms;
-    houseBackup.bathrooms = house.bathrooms;
-    houseBackup.taken = true;
+void TakeBackup(PageBackup& backup, const House& house) {
+    backup.house = house;
+    backup.taken = true;
 }
 
 // The city field shows the house's own city: the list entry equal to it
@@ -90,38 +69,28 @@ void ShowHouseFields(Window page, const House& house) {
     SetItemInt(page, kBathroomsField, house.bathrooms, true);
 }
 
-void StoreHouseFields(Window page, int row) {
-    char address[kAddressSize] = "";
-    char city[kCityNameSize] = "";
-    char price[kPriceTextSize] = "";
-    GetItemText(page, kAddressField, address, kAddressSize);
-    GetItemText(page, kCityField, city, kCityNameSize);
-    GetItemText(page, kPriceField, price, kPriceTextSize);
-
+// Puts the house page's fields into the house; a new city takes the
+// house's tally with it.
+void PutHouseFields(int row, const char* address, const char* city, int32_t price, int32_t bedrooms,
+                    int32_t bathrooms) {
     House& house = HouseAt(row);
     CopyField(house.address, kAddressSize, address);
-    // A new city takes the house's tally with it.
     if (std::strcmp(house.city, city) != 0)
         SetHouseCity(row, city);
-    house.price = ConvertNumber(price, std::strlen(price));
-    house.bedrooms = GetItemInt(page, kBedroomsField, true);
-    house.bathrooms = GetItemInt(page, kBathroomsField, true);
+    house.price = price;
+    house.bedrooms = bedrooms;
+    house.bathrooms = bathrooms;
+}
+
+void StoreHouseFields(Window page, int row) {
+    const HouseFields fields = ReadHouseFields(page);
+    PutHouseFields(row, fields.address, fields.city, fields.price, fields.bedrooms,
+                   fields.bathrooms);
 }
 
 void RestoreHouseBackup(int row) {
-    House& house = HouseAt(row);
-    std::memcpy(house.address, houseBackup.address, kAddressSize);
-    if (std::strcmp(house.city, houseBackup.city) != 0)
-        SetHouseCity(row, houseBackup.city);
-    house.price = houseBackup.price;
-    house.bedrooms = houseBackup.bedrooms;
-    house.bathrooms = houseBackup.bathrooms;
-}
-
-void TakeAgentBackup(const House& house) {
-    std::memcpy(agentBackup.agentName, house.agentName, kAgentNameSize);
-    std::memcpy(agentBackup.agentPhone, house.agentPhone, kAgentPhoneSize);
-    agentBackup.taken = true;
+    const House& saved = houseBackup.house;
+    PutHouseFields(row, saved.address, saved.city, saved.price, saved.bedrooms, saved.bathrooms);
 }
 
 void StoreAgentFields(Window page, House& house) {
@@ -134,21 +103,21 @@ void StoreAgentFields(Window page, House& house) {
 }
 
 void RestoreAgentBackup(House& house) {
-    std::memcpy(house.agentName, agentBackup.agentName, kAgentNameSize);
-    std::memcpy(house.agentPhone, agentBackup.agentPhone, kAgentPhoneSize);
+    std::memcpy(house.agentName, agentBackup.house.agentName, kAgentNameSize);
+    std::memcpy(house.agentPhone, agentBackup.house.agentPhone, kAgentPhoneSize);
 }
 
 } // namespace
 
 int ShowHouseProperties(Window owner) {
-    const int row = FindSelectedHouse();
+    const int row = FindSelectedHouse(FindChild(owner, kHouseListId));
     if (row < 0)
         return 0;
     SetCurrentHouse(row);
     houseBackup.taken = false;
     agentBackup.taken = false;
-    const long result = RunPropertySheet(appState.instance, owner, "House Listing Properties",
-                                         kHouseSheetPages, kHouseSheetPageCount);
+    const long result = RunPropertySheet(GetWindowInstance(owner), owner,
+                                         "House Listing Properties", kHouseSheetPages);
     return result == 1 ? 1 : 0;
 }
 
@@ -159,7 +128,7 @@ long HouseInfoPageProc(Window page, const Message& message) {
     switch (message.kind) {
     case MessageKind::InitDialog:
         FillCityChoices(page);
-        TakeHouseBackup(HouseAt(row));
+        TakeBackup(houseBackup, HouseAt(row));
         return 1;
     case MessageKind::PageActivate:
         ShowHouseFields(page, HouseAt(row));
@@ -183,7 +152,7 @@ long AgentInfoPageProc(Window page, const Message& message) {
         return AcceptWithoutHouse(message);
     switch (message.kind) {
     case MessageKind::InitDialog:
-        TakeAgentBackup(HouseAt(row));
+        TakeBackup(agentBackup, HouseAt(row));
         return 1;
     case MessageKind::PageActivate:
         SetItemText(page, kAgentNameField, HouseAt(row).agentName);

@@ -1,6 +1,5 @@
 // Remove House: lists the addresses of the selected city's houses in table
 // order; OK tombstones the chosen one (nothing chosen changes nothing).
-#include "dialogs/dialog_controls.h"
 #include "dialogs/dialogs.h"
 #include "listing/listing_store.h"
 

@@ -3,12 +3,7 @@
 #pragma once
 
 #include "platform/platform.h"
-
-// Control numbers of the main window's children.
-constexpr int kStatusBarId = 1000;
-constexpr int kToolbarId = 1001;
-constexpr int kHouseListId = 1002;
-constexpr int kCityTreeId = 1003;
+#include "resources/resource_ids.h"
 
 struct AppState {
     Instance instance;

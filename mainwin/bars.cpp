@@ -2,6 +2,7 @@
 #include "mainwin/bars.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "listing/listing_store.h"
 #include "mainwin/app_state.h"
@@ -19,14 +20,16 @@ constexpr int kViewImageSmallIcons = 1;
 constexpr int kViewImageList = 2;
 constexpr int kViewImageDetails = 3;
 
-constexpr int kFileButtonCount = 4; // New, Open, Save and the separator
-constexpr int kViewButtonCount = 4;
-
-const ToolButton kToolButtons[kFileButtonCount + kViewButtonCount] = {
+// New, Open, Save and the separator, on the standard file images.
+const ToolButton kFileButtons[] = {
     {kFileImageNew, kCmdNew, true, false},
     {kFileImageOpen, kCmdOpen, true, false},
     {kFileImageSave, kCmdSave, true, false},
     {0, 0, true, true},
+};
+
+// The four views, on the standard view images.
+const ToolButton kViewButtons[] = {
     {kViewImageLargeIcons, kCmdLargeIcons, true, false},
     {kViewImageSmallIcons, kCmdSmallIcons, true, false},
     {kViewImageList, kCmdListView, true, false},
@@ -44,18 +47,17 @@ Window CreateMainToolbar(Window mainWindow) {
     if (toolbar == nullptr)
         return nullptr;
 
-    // A copy of the table, so that raising the view images by their base
-    // happens afresh for every toolbar.
-    ToolButton buttons[kFileButtonCount + kViewButtonCount];
-    for (int i = 0; i < kFileButtonCount + kViewButtonCount; ++i)
-        buttons[i] = kToolButtons[i];
-
     AddStandardImages(toolbar, StandardImages::SmallFile);
-    AddToolButtons(toolbar, buttons, kFileButtonCount);
+    AddToolButtons(toolbar, kFileButtons);
+    // A copy of the view buttons, raised by the base their images land at in
+    // this toolbar.
     const int base = AddStandardImages(toolbar, StandardImages::SmallView);
-    for (int i = kFileButtonCount; i < kFileButtonCount + kViewButtonCount; ++i)
-        buttons[i].image += base;
-    AddToolButtons(toolbar, buttons + kFileButtonCount, kViewButtonCount);
+    ToolButton viewButtons[std::size(kViewButtons)];
+    for (size_t i = 0; i < std::size(kViewButtons); ++i) {
+        viewButtons[i] = kViewButtons[i];
+        viewButtons[i].image += base;
+    }
+    AddToolButtons(toolbar, viewButtons);
     return toolbar;
 }
 

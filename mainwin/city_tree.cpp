@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "mainwin/app_state.h"
+#include "mainwin/layout.h"
 #include "mainwin/pending.h"
 #include "resources/resource_ids.h"
 
@@ -27,7 +28,7 @@ Window TV_CreateCityTree(Window mainWindow, Instance instance) {
     int w = 0, h = 0;
     GetClientSize(mainWindow, &w, &h);
     PendingControl tree = {
-        CreateTreeView(mainWindow, kCityTreeId, 0, 27, w / 4, h - 45,
+        CreateTreeView(mainWindow, kCityTreeId, 0, kViewTop, TreeWidth(w), h - kTreeCreateMargin,
                        kTreeBorder | kTreeHasButtons | kTreeHasLines | kTreeLinesAtRoot)};
     if (tree.handle == nullptr) {
         ShowError(nullptr, "CreateWindow of TreeView failed");

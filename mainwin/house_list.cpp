@@ -6,6 +6,7 @@
 
 #include "listing/listing_store.h"
 #include "mainwin/app_state.h"
+#include "mainwin/layout.h"
 #include "mainwin/pending.h"
 #include "resources/resource_ids.h"
 
@@ -73,9 +74,10 @@ const char* CellText(long tag, int column) {
 Window LV_CreateHouseList(Window mainWindow, Instance instance) {
     int w = 0, h = 0;
     GetClientSize(mainWindow, &w, &h);
-    const int width = w - w / 4;
-    PendingControl list = {CreateListView(mainWindow, kHouseListId, w / 4, 27, width, h - 42,
-                                          ListMode::Report, kListBorder | kListEditLabels)};
+    const int width = w - TreeWidth(w);
+    PendingControl list = {CreateListView(mainWindow, kHouseListId, TreeWidth(w), kViewTop, width,
+                                          h - kListCreateMargin, ListMode::Report,
+                                          kListBorder | kListEditLabels)};
     if (list.handle == nullptr)
         return nullptr;
 
@@ -92,7 +94,7 @@ Window LV_CreateHouseList(Window mainWindow, Instance instance) {
     for (int column = 0; column < kColumnCount; ++column) {
         char title[64];
         LoadText(instance, kTextFirstColumnTitle + column, title, sizeof title);
-        if (!InsertListColumn(list.handle, column, title, width / 5 + 1))
+        if (!InsertListColumn(list.handle, column, title, width / kColumnCount + 1))
             return nullptr;
     }
     return list.Release();

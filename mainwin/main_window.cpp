@@ -2,15 +2,18 @@
 // notifications, the house list's popup menu; commands go to OnMainCommand.
 #include "mainwin/main_window.h"
 
+#include <iterator>
+#include <span>
+
 #include "listing/listing_store.h"
 #include "mainwin/bars.h"
 #include "mainwin/city_tree.h"
 #include "mainwin/house_list.h"
+#include "mainwin/layout.h"
+#include "mainwin/pending.h"
 
 namespace {
 
-constexpr int kViewTop = 27;   // the views start under the toolbar
-constexpr int kBarHeight = 20; // asked of the status bar and the toolbar
 constexpr int kTooltipSize = 260;
 
 // Tooltip texts are answered from here, so it outlives the handler.
@@ -69,22 +72,14 @@ void HandleNotification(Notification& notification) {
     LV_Notify(notification);
 }
 
-struct LoadedMenu {
-    Menu menu;
-    ~LoadedMenu() {
-        if (menu != nullptr)
-            DestroyMenu(menu);
-    }
-};
-
 void ShowHousePopup(Window mainWindow, const Message& message) {
     if (appState.houseList == nullptr || message.target != appState.houseList)
         return;
-    LoadedMenu popup = {LoadMenuResource(appState.instance, "HousePopupMenu")};
-    if (popup.menu == nullptr)
+    PendingMenu popup = {LoadMenuResource(appState.instance, "HousePopupMenu")};
+    if (popup.handle == nullptr)
         return;
     // The choice arrives here as a command, as from the menu bar.
-    ShowPopupMenu(GetSubMenu(popup.menu, 0), message.x, message.y, mainWindow);
+    ShowPopupMenu(GetSubMenu(popup.handle, 0), message.x, message.y, mainWindow);
 }
 
 void ForgetChildControls() {
@@ -138,8 +133,8 @@ bool CreateChildControls(Window mainWindow) {
     if (appState.statusBar == nullptr) {
         ShowError(nullptr, "Status Bar not created!");
     } else {
-        const int rightEdges[2] = {w / 2, -1};
-        SetStatusParts(appState.statusBar, rightEdges, 2);
+        const int rightEdges[] = {w / 2, -1};
+        SetStatusParts(appState.statusBar, rightEdges);
         UpdateStatusBar(-1);
     }
 
@@ -165,19 +160,19 @@ bool CreateChildControls(Window mainWindow) {
 bool ResizeChildControls(Window mainWindow) {
     int w = 0, h = 0;
     GetClientSize(mainWindow, &w, &h);
-    const int viewHeight = h - 46;
-    const ChildMove layout[4] = {
+    const int viewHeight = h - kViewResizeMargin;
+    const ChildMove layout[] = {
         {appState.statusBar, 0, 0, w, kBarHeight, true},
         {appState.toolbar, 0, 0, w, kBarHeight, true},
-        {appState.cityTree, 0, 0, w / 4, viewHeight, true},
-        {appState.houseList, w / 4, kViewTop, w - w / 4, viewHeight, false},
+        {appState.cityTree, 0, 0, TreeWidth(w), viewHeight, true},
+        {appState.houseList, TreeWidth(w), kViewTop, w - TreeWidth(w), viewHeight, false},
     };
     // Only the children that exist are moved.
-    ChildMove moves[4];
-    int count = 0;
+    ChildMove moves[std::size(layout)];
+    size_t count = 0;
     for (const ChildMove& move : layout) {
         if (move.window != nullptr)
             moves[count++] = move;
     }
-    return MoveChildren(moves, count);
+    return MoveChildren(std::span(moves, count));
 }

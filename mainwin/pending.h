@@ -1,6 +1,6 @@
-// Holders for what a create function makes before it knows the whole
-// control is complete: on an early return the destructor takes it down
-// again; Release hands it on.
+// Holders for what a function makes and must take down again on an early
+// return (a control not yet complete, a menu loaded for one use): the
+// destructor takes it down; Release hands it on.
 #pragma once
 
 #include "platform/platform.h"
@@ -21,3 +21,5 @@ template <typename Handle, void (*Destroy)(Handle)> struct Pending {
 using PendingControl = Pending<Window, DestroyWindow>;
 // An image list until a view takes it over.
 using PendingImageList = Pending<ImageList, DestroyImageList>;
+// A menu loaded for one use.
+using PendingMenu = Pending<Menu, DestroyMenu>;

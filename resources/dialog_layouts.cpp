@@ -1,17 +1,13 @@
 // domivale's dialog layouts: the edit dialogs, the two pages of the house
 // property sheet and the About box. Places and sizes are in dialog units;
 // labels are never addressed and carry the number -1.
-#include "dialogs/dialog_controls.h"
-#include "dialogs/dialogs.h"
+#include "platform/dialog.h"
+#include "resources/resource_ids.h"
 #include "resources/resource_tables.h"
 
 namespace {
 
 constexpr int kLabel = -1;
-
-template <int N> constexpr int CountOf(const ControlDef (&)[N]) {
-    return N;
-}
 
 const ControlDef kAddCityControls[] = {
     {ControlKind::Static, kLabel, "City:", 6, 16, 14, 7, 0},
@@ -70,21 +66,15 @@ const ControlDef kAboutControls[] = {
 };
 
 const DialogDef kDialogs[] = {
-    {kAddCityDialog, "Add a new city to the listing", 0, 0, 187, 50, false, kAddCityControls,
-     CountOf(kAddCityControls)},
-    {kAddHouseDialog, "Add a House to the Listings", 0, 0, 207, 119, false, kAddHouseControls,
-     CountOf(kAddHouseControls)},
+    {kAddCityDialog, "Add a new city to the listing", 0, 0, 187, 50, false, kAddCityControls},
+    {kAddHouseDialog, "Add a House to the Listings", 0, 0, 207, 119, false, kAddHouseControls},
     {kRemoveHouseDialog, "Remove a house from the listing", 0, 0, 187, 95, false,
-     kRemoveHouseControls, CountOf(kRemoveHouseControls)},
-    {kHouseInfoPage, "House Information", 0, 0, 212, 82, false, kHouseInfoControls,
-     CountOf(kHouseInfoControls)},
-    {kAgentInfoPage, "Agent Information", 0, 0, 186, 61, false, kAgentInfoControls,
-     CountOf(kAgentInfoControls)},
-    {kAboutDialog, "About Domivale Sample", 160, 78, 144, 77, true, kAboutControls,
-     CountOf(kAboutControls)},
+     kRemoveHouseControls},
+    {kHouseInfoPage, "House Information", 0, 0, 212, 82, false, kHouseInfoControls},
+    {kAgentInfoPage, "Agent Information", 0, 0, 186, 61, false, kAgentInfoControls},
+    {kAboutDialog, "About Domivale Sample", 160, 78, 144, 77, true, kAboutControls},
 };
 
 } // namespace
 
-const DialogDef* const kDomivaleDialogs = kDialogs;
-const int kDomivaleDialogCount = sizeof kDialogs / sizeof kDialogs[0];
+const std::span<const DialogDef> kDomivaleDialogs = kDialogs;

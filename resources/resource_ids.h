@@ -1,6 +1,6 @@
 // Numbers shared by domivale's resources and the code that uses them:
-// command numbers of the menus and the toolbar, and the texts the main
-// window loads.
+// command numbers of the menus and the toolbar, the main window's child
+// controls, the dialog templates and their controls, texts and images.
 #pragma once
 
 // Commands: 100s File, 110s Options, 120s View, 130 Help.
@@ -35,3 +35,31 @@ constexpr int kIconHouse = 401;   // a row of the house list
 constexpr int kBitmapForSale = 404;
 constexpr int kBitmapCity = 405;
 constexpr int kBitmapCityGrey = 406;
+
+// The main window's child controls.
+constexpr int kStatusBarId = 1000;
+constexpr int kToolbarId = 1001;
+constexpr int kHouseListId = 1002;
+constexpr int kCityTreeId = 1003;
+
+// Dialog templates and property-sheet pages.
+constexpr int kAddCityDialog = 500;
+constexpr int kAddHouseDialog = 700;
+constexpr int kRemoveHouseDialog = 800;
+constexpr int kHouseInfoPage = 900;
+constexpr int kAgentInfoPage = 1000;
+constexpr const char kAboutDialog[] = "AboutBox";
+
+// Their controls; OK and Cancel carry the platform's numbers (dialog.h).
+// Add City, Add House and the house page.
+constexpr int kCityField = 501;
+// Add House and the house page.
+constexpr int kAddressField = 701;
+constexpr int kPriceField = 702;
+constexpr int kBedroomsField = 703;
+constexpr int kBathroomsField = 704;
+// Remove House.
+constexpr int kRemoveHouseList = 801;
+// The agent page.
+constexpr int kAgentNameField = 1002;
+constexpr int kAgentPhoneField = 1004;

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <string>
 
-#include "dialogs/dialog_controls.h"
 #include "dialogs/dialogs.h"
 #include "mainwin/app_state.h"
 #include "platform/qt/qt_support.h"
+#include "resources/resource_ids.h"
 #include "tests/dialogs/dialog_test_support.h"
 #include "tests/dialogs/domivale_fixture.h"
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "dialogs/dialog_controls.h"
 #include "dialogs/dialogs.h"
 #include "mainwin/app_state.h"
+#include "resources/resource_ids.h"
 #include "tests/dialogs/dialog_test_support.h"
 #include "tests/dialogs/domivale_fixture.h"
 
