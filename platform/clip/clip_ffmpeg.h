@@ -15,37 +15,41 @@ extern "C" {
 
 #include <memory>
 
-// The FFmpeg functions the clip decoder calls, named as FFmpeg names them.
+// The FFmpeg functions the clip decoder calls, named as FFmpeg names them;
+// X(name) is applied to each.
+#define FFMPEG_CALL_LIST(X)                                                                        \
+    X(av_dict_set)                                                                                 \
+    X(av_dict_free)                                                                                \
+    X(av_max_alloc)                                                                                \
+    X(av_rescale_q)                                                                                \
+    X(av_frame_alloc)                                                                              \
+    X(av_frame_free)                                                                               \
+    X(av_frame_unref)                                                                              \
+    X(av_frame_move_ref)                                                                           \
+    X(av_packet_alloc)                                                                             \
+    X(av_packet_free)                                                                              \
+    X(av_packet_unref)                                                                             \
+    X(avcodec_find_decoder)                                                                        \
+    X(avcodec_alloc_context3)                                                                      \
+    X(avcodec_free_context)                                                                        \
+    X(avcodec_parameters_to_context)                                                               \
+    X(avcodec_open2)                                                                               \
+    X(avcodec_flush_buffers)                                                                       \
+    X(avcodec_send_packet)                                                                         \
+    X(avcodec_receive_frame)                                                                       \
+    X(av_find_input_format)                                                                        \
+    X(avformat_open_input)                                                                         \
+    X(avformat_close_input)                                                                        \
+    X(av_find_best_stream)                                                                         \
+    X(av_read_frame)                                                                               \
+    X(av_seek_frame)                                                                               \
+    X(sws_getContext)                                                                              \
+    X(sws_freeContext)                                                                             \
+    X(sws_scale)
+
 struct FFmpegCalls {
-#define FFMPEG_CALL(name) decltype(&::name) name
-    FFMPEG_CALL(av_dict_set);
-    FFMPEG_CALL(av_dict_free);
-    FFMPEG_CALL(av_max_alloc);
-    FFMPEG_CALL(av_rescale_q);
-    FFMPEG_CALL(av_frame_alloc);
-    FFMPEG_CALL(av_frame_free);
-    FFMPEG_CALL(av_frame_unref);
-    FFMPEG_CALL(av_frame_move_ref);
-    FFMPEG_CALL(av_packet_alloc);
-    FFMPEG_CALL(av_packet_free);
-    FFMPEG_CALL(av_packet_unref);
-    FFMPEG_CALL(avcodec_find_decoder);
-    FFMPEG_CALL(avcodec_alloc_context3);
-    FFMPEG_CALL(avcodec_free_context);
-    FFMPEG_CALL(avcodec_parameters_to_context);
-    FFMPEG_CALL(avcodec_open2);
-    FFMPEG_CALL(avcodec_flush_buffers);
-    FFMPEG_CALL(avcodec_send_packet);
-    FFMPEG_CALL(avcodec_receive_frame);
-    FFMPEG_CALL(av_find_input_format);
-    FFMPEG_CALL(avformat_open_input);
-    FFMPEG_CALL(avformat_close_input);
-    FFMPEG_CALL(av_find_best_stream);
-    FFMPEG_CALL(av_read_frame);
-    FFMPEG_CALL(av_seek_frame);
-    FFMPEG_CALL(sws_getContext);
-    FFMPEG_CALL(sws_freeContext);
-    FFMPEG_CALL(sws_scale);
+#define FFMPEG_CALL(name) decltype(&::name) name;
+    FFMPEG_CALL_LIST(FFMPEG_CALL)
 #undef FFMPEG_CALL
 };
 
