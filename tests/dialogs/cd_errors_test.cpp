@@ -4,13 +4,13 @@
 
 #include "dialogs/dialogs.h"
 #include "mainwin/app_state.h"
-#include "tests/dialogs/dialog_test_support.h"
-#include "tests/dialogs/domivale_fixture.h"
+#include "tests/support/domivale_fixture.h"
 
 namespace {
 
-TEST(ProcessCDError, ShowsTheTextOfEachCodeOverItsOwner) {
-    StartDomivale();
+using CdErrorMessages = DomivaleTest;
+
+TEST_F(CdErrorMessages, ShowsTheTextOfEachCodeOverItsOwner) {
     struct Case {
         unsigned code;
         const char* text; // null: nothing is shown
@@ -53,15 +53,15 @@ TEST(ProcessCDError, ShowsTheTextOfEachCodeOverItsOwner) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        ModalWatcher watcher;
+        ModalScript script;
         ProcessCDError(c.code, appState.mainWindow);
         if (c.text == nullptr) {
-            EXPECT_TRUE(watcher.Messages().isEmpty());
+            EXPECT_TRUE(script.Messages().isEmpty());
             continue;
         }
-        EXPECT_EQ(watcher.Messages(), QStringList({QString::fromUtf8(c.text)}));
-        ASSERT_EQ(watcher.MessageOwners().size(), 1);
-        EXPECT_EQ(WindowOf(watcher.MessageOwners()[0]), appState.mainWindow);
+        EXPECT_EQ(script.Messages(), QStringList({QString::fromUtf8(c.text)}));
+        ASSERT_EQ(script.MessageOwners().size(), 1);
+        EXPECT_EQ(WindowOf(script.MessageOwners()[0]), appState.mainWindow);
     }
 }
 

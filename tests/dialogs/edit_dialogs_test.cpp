@@ -14,8 +14,7 @@
 #include "mainwin/app_state.h"
 #include "platform/qt/qt_support.h"
 #include "resources/resource_ids.h"
-#include "tests/dialogs/dialog_test_support.h"
-#include "tests/dialogs/domivale_fixture.h"
+#include "tests/support/domivale_fixture.h"
 
 namespace {
 
@@ -24,10 +23,7 @@ constexpr int kRemoveHouseCommand = 111;
 constexpr int kAddCityCommand = 112;
 constexpr int kAboutCommand = 130;
 
-class EditDialogs : public ::testing::Test {
-  protected:
-    void SetUp() override { StartDomivale(); }
-};
+using EditDialogs = DomivaleTest;
 
 // Riverton's houses are rows 4 and 9.
 const char kTwoCities[] = "2\nLakeside\nRiverton\n10\n"
@@ -60,8 +56,8 @@ TEST_F(EditDialogs, AddCityAddsWhatWasTypedOnOkOnly) {
         SCOPED_TRACE(std::string(c.typed) + " / " + c.button);
         ResetListing();
         QString caption;
-        ModalWatcher watcher;
-        watcher.Then([&](QWidget* dialog) {
+        ModalScript script;
+        script.Then([&](QWidget* dialog) {
             caption = dialog->windowTitle();
             TypeText(dialog, kCityField, QString::fromUtf8(c.typed));
             if (std::strcmp(c.button, "Return") == 0)
@@ -69,14 +65,14 @@ TEST_F(EditDialogs, AddCityAddsWhatWasTypedOnOkOnly) {
             else
                 ClickButton(dialog, std::strcmp(c.button, "OK") == 0 ? kOkButton : kCancelButton);
         });
-        RunMainCommand(kAddCityCommand);
+        SendCommand(kAddCityCommand);
         EXPECT_EQ(caption, "Add a new city to the listing");
         ASSERT_EQ(CityCount(), c.added ? 1 : 0);
         if (c.added) {
             EXPECT_STREQ(CityAt(0).name, c.stored);
             EXPECT_EQ(TreeItemCount(appState.cityTree), 2); // the root and the city
         }
-        EXPECT_TRUE(watcher.Messages().isEmpty());
+        EXPECT_TRUE(script.Messages().isEmpty());
     }
 }
 
@@ -110,8 +106,8 @@ TEST_F(EditDialogs, AddHouseOffersTheCitiesAndReadsItsFieldsAsTyped) {
         const int rows = HouseCount();
         QStringList choices;
         QString caption;
-        ModalWatcher watcher;
-        watcher.Then([&](QWidget* dialog) {
+        ModalScript script;
+        script.Then([&](QWidget* dialog) {
             caption = dialog->windowTitle();
             auto* combo = qobject_cast<QComboBox*>(DialogControl(dialog, kCityField));
             for (int i = 0; combo != nullptr && i < combo->count(); ++i)
@@ -123,7 +119,7 @@ TEST_F(EditDialogs, AddHouseOffersTheCitiesAndReadsItsFieldsAsTyped) {
             TypeText(dialog, kBathroomsField, QString::fromUtf8(c.bathrooms));
             ClickButton(dialog, kOkButton);
         });
-        RunMainCommand(kAddHouseCommand);
+        SendCommand(kAddHouseCommand);
         EXPECT_EQ(caption, "Add a House to the Listings");
         EXPECT_EQ(choices, QStringList({"Lakeside", "Riverton"}));
         ASSERT_EQ(HouseCount(), rows + 1);
@@ -144,8 +140,8 @@ TEST_F(EditDialogs, AddHouseOffersTheCitiesAndReadsItsFieldsAsTyped) {
 
 TEST_F(EditDialogs, AddHouseTakesACityChosenFromItsList) {
     LoadListing(kTwoCities);
-    ModalWatcher watcher;
-    watcher.Then([](QWidget* dialog) {
+    ModalScript script;
+    script.Then([](QWidget* dialog) {
         TypeText(dialog, kAddressField, "3 Hill Road");
         auto* combo = qobject_cast<QComboBox*>(DialogControl(dialog, kCityField));
         combo->setFocus(Qt::OtherFocusReason);
@@ -153,20 +149,20 @@ TEST_F(EditDialogs, AddHouseTakesACityChosenFromItsList) {
         QTest::keyClick(combo, Qt::Key_Down); // to the second
         ClickButton(dialog, kOkButton);
     });
-    RunMainCommand(kAddHouseCommand);
+    SendCommand(kAddHouseCommand);
     ASSERT_EQ(HouseCount(), 11);
     EXPECT_STREQ(HouseAt(10).city, "Riverton");
 }
 
 TEST_F(EditDialogs, AddHouseCancelledAddsNothing) {
     LoadListing(kTwoCities);
-    ModalWatcher watcher;
-    watcher.Then([](QWidget* dialog) {
+    ModalScript script;
+    script.Then([](QWidget* dialog) {
         TypeText(dialog, kAddressField, "3 Hill Road");
         TypeText(dialog, kCityField, "Riverton");
         ClickButton(dialog, kCancelButton);
     });
-    RunMainCommand(kAddHouseCommand);
+    SendCommand(kAddHouseCommand);
     EXPECT_EQ(HouseCount(), 10);
     EXPECT_EQ(CityAt(1).houseCount, 2);
     EXPECT_EQ(ListRowCount(appState.houseList), 0);
@@ -193,8 +189,8 @@ TEST_F(EditDialogs, RemoveHouseTombstonesTheChosenHouseOfTheSelectedCity) {
 
         QStringList entries;
         QString caption;
-        ModalWatcher watcher;
-        watcher.Then([&](QWidget* dialog) {
+        ModalScript script;
+        script.Then([&](QWidget* dialog) {
             caption = dialog->windowTitle();
             auto* list = qobject_cast<QListWidget*>(DialogControl(dialog, kRemoveHouseList));
             for (int i = 0; list != nullptr && i < list->count(); ++i)
@@ -203,7 +199,7 @@ TEST_F(EditDialogs, RemoveHouseTombstonesTheChosenHouseOfTheSelectedCity) {
                 ChooseListEntry(dialog, kRemoveHouseList, c.chosen);
             ClickButton(dialog, c.ok ? kOkButton : kCancelButton);
         });
-        RunMainCommand(kRemoveHouseCommand);
+        SendCommand(kRemoveHouseCommand);
         EXPECT_EQ(caption, "Remove a house from the listing");
         EXPECT_EQ(entries, QStringList({"4 Elm Street", "9 Oak Avenue"}));
 
@@ -222,12 +218,12 @@ TEST_F(EditDialogs, RemoveHouseTombstonesTheChosenHouseOfTheSelectedCity) {
 TEST_F(EditDialogs, RemoveHouseWithNoCitySelectedListsNothing) {
     LoadListing(kTwoCities);
     int entries = -1;
-    ModalWatcher watcher;
-    watcher.Then([&](QWidget* dialog) {
+    ModalScript script;
+    script.Then([&](QWidget* dialog) {
         entries = qobject_cast<QListWidget*>(DialogControl(dialog, kRemoveHouseList))->count();
         ClickButton(dialog, kOkButton);
     });
-    RunMainCommand(kRemoveHouseCommand);
+    SendCommand(kRemoveHouseCommand);
     EXPECT_EQ(entries, 0);
     for (int row = 0; row < HouseCount(); ++row)
         EXPECT_STRNE(HouseAt(row).city, "deleted");
@@ -237,8 +233,8 @@ TEST_F(EditDialogs, AboutBoxClosesOnlyWithOk) {
     QStringList lines;
     QString caption;
     bool openAfterEscape = false;
-    ModalWatcher watcher;
-    watcher.Then([&](QWidget* dialog) {
+    ModalScript script;
+    script.Then([&](QWidget* dialog) {
         caption = dialog->windowTitle();
         const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
         for (QLabel* label : labels)
@@ -264,8 +260,8 @@ TEST_F(EditDialogs, EscapeEndsTheEditDialogsAsCancel) {
         MessageProc proc = dialogId == kAddCityDialog    ? AddCityDlgProc
                            : dialogId == kAddHouseDialog ? AddHouseDlgProc
                                                          : RemoveHouseDlgProc;
-        ModalWatcher watcher;
-        watcher.Then([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        ModalScript script;
+        script.Then([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
         EXPECT_EQ(RunDialog(appState.instance, dialogId, appState.mainWindow, proc), 0);
     }
     EXPECT_EQ(CityCount(), 0);

@@ -15,8 +15,9 @@
 #include "listing/listing_file.h"
 #include "listing/text_field.h"
 #include "mainwin/app_state.h"
-#include "tests/dialogs/dialog_test_support.h"
-#include "tests/dialogs/domivale_fixture.h"
+#include "tests/support/domivale_fixture.h"
+#include "tests/support/test_files.h"
+#include "tools/full_listing.h"
 
 namespace {
 
@@ -31,10 +32,10 @@ QByteArray ComposedListing() {
     return QByteArray(text.data.get(), static_cast<qsizetype>(text.length));
 }
 
-class FileCommands : public ::testing::Test {
+class FileCommands : public DomivaleTest {
   protected:
     void SetUp() override {
-        StartDomivale();
+        DomivaleTest::SetUp();
         ASSERT_TRUE(folder_.isValid());
     }
     QString PathIn(const char* name) const { return folder_.filePath(QString::fromUtf8(name)); }
@@ -42,13 +43,13 @@ class FileCommands : public ::testing::Test {
     // Runs a file command whose dialog is given `path`; the message boxes it
     // showed come back.
     QStringList RunWithFile(int command, const QString& path, QList<QWidget*>* owners = nullptr) {
-        ModalWatcher watcher;
-        watcher.Then([path](QWidget* dialog) { ChooseFile(dialog, path); });
-        RunMainCommand(command);
-        EXPECT_EQ(watcher.StepsLeft(), 0) << "no file dialog opened";
+        ModalScript script;
+        script.Then([path](QWidget* dialog) { ChooseFile(dialog, path); });
+        SendCommand(command);
+        EXPECT_EQ(script.StepsLeft(), 0) << "no file dialog opened";
         if (owners != nullptr)
-            *owners = watcher.MessageOwners();
-        return watcher.Messages();
+            *owners = script.MessageOwners();
+        return script.Messages();
     }
 
     QTemporaryDir folder_;
@@ -64,12 +65,12 @@ TEST_F(FileCommands, TheSampleOpensAndSavesToTheSameBytes) {
     EXPECT_EQ(CityCount(), 4);
     EXPECT_EQ(HouseCount(), 10);
     EXPECT_EQ(CurrentFilePath(), copy.toStdString());
-    EXPECT_EQ(WindowTitle(), copy.chopped(4).toStdString());
+    EXPECT_EQ(TitleText(), copy.chopped(4).toStdString());
     for (int i = 0; i < CityCount(); ++i) // every house of the sample has its city
         EXPECT_GT(CityAt(i).houseCount, 0) << CityAt(i).name;
 
     WriteFile(copy, "overwritten");
-    RunMainCommand(kSaveCommand);
+    SendCommand(kSaveCommand);
     EXPECT_EQ(ReadFile(copy), sample);
 }
 
@@ -77,7 +78,7 @@ TEST_F(FileCommands, AFailedOpenLeavesListingTitleAndPathAsTheyWere) {
     const QString earlier = PathIn("earlier.txt");
     WriteFile(earlier, kSmallListing);
     ASSERT_TRUE(RunWithFile(kOpenCommand, earlier).isEmpty());
-    const std::string title = WindowTitle();
+    const std::string title = TitleText();
     ASSERT_EQ(title, earlier.chopped(4).toStdString());
     const QByteArray listing = ComposedListing();
 
@@ -101,13 +102,13 @@ TEST_F(FileCommands, AFailedOpenLeavesListingTitleAndPathAsTheyWere) {
         ASSERT_EQ(owners.size(), 1);
         EXPECT_EQ(owners[0] != nullptr, c.mainWindowOwns);
         EXPECT_EQ(ComposedListing(), listing);
-        EXPECT_EQ(WindowTitle(), title);
+        EXPECT_EQ(TitleText(), title);
         EXPECT_EQ(CurrentFilePath(), earlier.toStdString());
     }
 
     // Save still writes to the file the listing came from.
     ASSERT_TRUE(AddCity("Lakeside"));
-    RunMainCommand(kSaveCommand);
+    SendCommand(kSaveCommand);
     EXPECT_EQ(ReadFile(earlier), ComposedListing());
     EXPECT_EQ(ReadFile(PathIn("cities.txt")), "17\nA\n");
 }
@@ -117,10 +118,10 @@ TEST_F(FileCommands, CancelledDialogsShowNothingAndKeepThePath) {
     LoadListing(kSmallListing);
     for (int command : {kOpenCommand, kSaveAsCommand}) {
         SCOPED_TRACE(command);
-        ModalWatcher watcher;
-        watcher.Then([](QWidget* dialog) { ClickButtonNamed(dialog, "Cancel"); });
-        RunMainCommand(command);
-        EXPECT_TRUE(watcher.Messages().isEmpty());
+        ModalScript script;
+        script.Then([](QWidget* dialog) { ClickButtonLabelled(dialog, "Cancel"); });
+        SendCommand(command);
+        EXPECT_TRUE(script.Messages().isEmpty());
         EXPECT_STREQ(CurrentFilePath(), "/some/where.txt");
         EXPECT_EQ(HouseCount(), 1);
     }
@@ -133,7 +134,7 @@ TEST_F(FileCommands, SaveAsReplacesAnExistingFileWithoutAsking) {
     EXPECT_TRUE(RunWithFile(kSaveAsCommand, target).isEmpty());
     EXPECT_EQ(ReadFile(target), kSmallListing);
     EXPECT_EQ(CurrentFilePath(), target.toStdString());
-    EXPECT_EQ(WindowTitle(), target.toStdString()); // the whole path after Save As
+    EXPECT_EQ(TitleText(), target.toStdString()); // the whole path after Save As
     // Nothing left beside it.
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList({"list.txt"}));
 }
@@ -160,43 +161,26 @@ TEST_F(FileCommands, AFileThatCannotBeCreatedIsNamedAndNothingElseChanges) {
 
     // Save to a path in a missing folder says the same.
     SetCurrentFilePath(missing.toUtf8().constData());
-    ModalWatcher watcher;
-    RunMainCommand(kSaveCommand);
-    EXPECT_EQ(watcher.Messages(), QStringList({"Could not create file " + missing}));
-    ASSERT_EQ(watcher.MessageOwners().size(), 1);
-    EXPECT_NE(watcher.MessageOwners()[0], nullptr);
+    ModalScript script;
+    SendCommand(kSaveCommand);
+    EXPECT_EQ(script.Messages(), QStringList({"Could not create file " + missing}));
+    ASSERT_EQ(script.MessageOwners().size(), 1);
+    EXPECT_NE(script.MessageOwners()[0], nullptr);
 }
 
 TEST_F(FileCommands, SaveWithNoFileYetNamesTheEmptyPath) {
     LoadListing(kSmallListing);
-    ModalWatcher watcher;
-    RunMainCommand(kSaveCommand);
-    EXPECT_EQ(watcher.Messages(), QStringList({"Could not create file "}));
-}
-
-// Every text at its full width: 15-character cities, agents and phones,
-// 63-character addresses, numbers of eleven characters.
-void MakeFullListing() {
-    ResetListing();
-    for (int i = 0; i < kMaxCities; ++i) {
-        std::string name = "City" + std::string(11, static_cast<char>('a' + i));
-        ASSERT_TRUE(AddCity(name.c_str()));
-    }
-    for (int row = 0; row < kMaxHouses; ++row) {
-        std::string address = std::to_string(1000 + row) + std::string(59, 'x');
-        ASSERT_TRUE(AddHouse(address.c_str(), CityAt(row % kMaxCities).name, -2147483647 - 1,
-                             -2147483647 - 1, 2147483647));
-        House& house = HouseAt(row);
-        CopyField(house.agentName, kAgentNameSize, std::string(15, 'n').c_str());
-        CopyField(house.agentPhone, kAgentPhoneSize, std::string(15, '5').c_str());
-    }
+    ModalScript script;
+    SendCommand(kSaveCommand);
+    EXPECT_EQ(script.Messages(), QStringList({"Could not create file "}));
 }
 
 TEST_F(FileCommands, AFullWidthListingIsWrittenWholeAndReadsBack) {
-    MakeFullListing();
+    MakeFullListing(FullListingKind::Spread);
     const QByteArray composed = ComposedListing();
-    // 16 city lines of 16 bytes; 256 house lines of 63+15+11+11+10+15+15+6+1.
-    EXPECT_EQ(composed.size(), 3 + 16 * 16 + 4 + 256 * 147);
+    // 16 city lines of 16 bytes; 256 house lines of 63+15+11+11+11+15+15+6+1,
+    // less one for the first house's bathrooms (the largest number, ten wide).
+    EXPECT_EQ(composed.size(), 3 + 16 * 16 + 4 + 256 * 148 - 1);
 
     const QString target = PathIn("full.txt");
     EXPECT_TRUE(RunWithFile(kSaveAsCommand, target).isEmpty());
@@ -214,7 +198,7 @@ TEST_F(FileCommands, AnInterruptedSaveLeavesTheEarlierFileWhole) {
     const QString target = PathIn("homes.txt");
     WriteFile(target, kSmallListing);
     SetCurrentFilePath(target.toUtf8().constData());
-    MakeFullListing();
+    MakeFullListing(FullListingKind::Spread);
 
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -222,12 +206,12 @@ TEST_F(FileCommands, AnInterruptedSaveLeavesTheEarlierFileWhole) {
     rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    ModalWatcher watcher;
-    RunMainCommand(kSaveCommand);
+    ModalScript script;
+    SendCommand(kSaveCommand);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_EQ(watcher.Messages(), QStringList({"Error writing file."}));
+    EXPECT_EQ(script.Messages(), QStringList({"Error writing file."}));
     EXPECT_EQ(ReadFile(target), kSmallListing);
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList({"homes.txt"}));
 }

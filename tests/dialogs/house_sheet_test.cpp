@@ -9,8 +9,7 @@
 #include "dialogs/dialogs.h"
 #include "mainwin/app_state.h"
 #include "resources/resource_ids.h"
-#include "tests/dialogs/dialog_test_support.h"
-#include "tests/dialogs/domivale_fixture.h"
+#include "tests/support/domivale_fixture.h"
 
 namespace {
 
@@ -38,10 +37,10 @@ std::string Tallies() {
     return tallies;
 }
 
-class HouseSheet : public ::testing::Test {
+class HouseSheet : public DomivaleTest {
   protected:
     void SetUp() override {
-        StartDomivale();
+        DomivaleTest::SetUp();
         LoadListing(kListing);
     }
 
@@ -81,17 +80,17 @@ TEST_F(HouseSheet, OkWithoutEditsLeavesTheHouseExactlyAsItWas) {
 
         QString caption, cityShown, bedroomsShown;
         QStringList tabs;
-        ModalWatcher watcher;
-        watcher.Then([&](QWidget* sheet) {
+        ModalScript script;
+        script.Then([&](QWidget* sheet) {
             caption = sheet->windowTitle();
             auto* tabWidget = sheet->findChild<QTabWidget*>();
             for (int i = 0; tabWidget != nullptr && i < tabWidget->count(); ++i)
                 tabs << tabWidget->tabText(i);
             cityShown = FieldText(sheet, kCityField);
             bedroomsShown = FieldText(sheet, kBedroomsField);
-            ClickButtonNamed(sheet, "OK");
+            ClickButtonLabelled(sheet, "OK");
         });
-        RunMainCommand(kHousePropertiesCommand);
+        SendCommand(kHousePropertiesCommand);
         EXPECT_EQ(caption, "House Listing Properties");
         EXPECT_EQ(tabs, QStringList({"House Listing", "Listing Agent"}));
         EXPECT_EQ(cityShown, c.cityShown);
@@ -104,11 +103,11 @@ TEST_F(HouseSheet, OkWithoutEditsLeavesTheHouseExactlyAsItWas) {
 
 TEST_F(HouseSheet, OkStoresTheEditsAndTheListShowsThem) {
     SelectHouse(1);
-    ModalWatcher watcher;
-    watcher.Then([](QWidget* sheet) {
+    ModalScript script;
+    script.Then([](QWidget* sheet) {
         TypeText(sheet, kPriceField, "300");
         TypeText(sheet, kBathroomsField, "-2");
-        ClickButtonNamed(sheet, "OK");
+        ClickButtonLabelled(sheet, "OK");
     });
     EXPECT_EQ(ShowHouseProperties(appState.mainWindow), 1);
     EXPECT_EQ(HouseAt(1).price, 300);
@@ -120,12 +119,12 @@ TEST_F(HouseSheet, OkStoresTheEditsAndTheListShowsThem) {
 
 TEST_F(HouseSheet, AChangeOfCityMovesTheTally) {
     SelectHouse(1);
-    ModalWatcher watcher;
-    watcher.Then([](QWidget* sheet) {
+    ModalScript script;
+    script.Then([](QWidget* sheet) {
         TypeText(sheet, kCityField, "Riverton");
-        ClickButtonNamed(sheet, "OK");
+        ClickButtonLabelled(sheet, "OK");
     });
-    RunMainCommand(kHousePropertiesCommand);
+    SendCommand(kHousePropertiesCommand);
     EXPECT_STREQ(HouseAt(1).city, "Riverton");
     EXPECT_EQ(Tallies(), "1 0 3 ");
 }
@@ -138,19 +137,19 @@ TEST_F(HouseSheet, CancelPutsBackWhatBothPagesShowedFirstEvenAfterApply) {
         const std::string before = Describe(HouseAt(0));
         const std::string talliesBefore = Tallies();
         std::string applied, talliesApplied;
-        ModalWatcher watcher;
-        watcher.Then([&](QWidget* sheet) {
+        ModalScript script;
+        script.Then([&](QWidget* sheet) {
             TypeText(sheet, kAddressField, "2 Shore Road");
             TypeText(sheet, kCityField, "Riverton");
             TypeText(sheet, kPriceField, "999");
             ChooseTab(sheet, 1);
             TypeText(sheet, kAgentPhoneField, "555-99");
             if (apply) {
-                ClickButtonNamed(sheet, "Apply");
+                ClickButtonLabelled(sheet, "Apply");
                 applied = Describe(HouseAt(0));
                 talliesApplied = Tallies();
             }
-            ClickButtonNamed(sheet, "Cancel");
+            ClickButtonLabelled(sheet, "Cancel");
         });
         EXPECT_EQ(ShowHouseProperties(appState.mainWindow), apply ? 1 : 0);
         if (apply) {
@@ -165,15 +164,15 @@ TEST_F(HouseSheet, CancelPutsBackWhatBothPagesShowedFirstEvenAfterApply) {
 TEST_F(HouseSheet, TheAgentPageAloneChangesOnlyTheAgent) {
     SelectHouse(2);
     const std::string before = Describe(HouseAt(2));
-    ModalWatcher watcher;
-    watcher.Then([](QWidget* sheet) {
+    ModalScript script;
+    script.Then([](QWidget* sheet) {
         ChooseTab(sheet, 1);
         EXPECT_EQ(FieldText(sheet, kAgentNameField), "Cy Moss");
         TypeText(sheet, kAgentNameField, "Zed Ash");
         TypeText(sheet, kAgentPhoneField, "555-0123456789012"); // cut to 15
-        ClickButtonNamed(sheet, "OK");
+        ClickButtonLabelled(sheet, "OK");
     });
-    RunMainCommand(kHousePropertiesCommand);
+    SendCommand(kHousePropertiesCommand);
     EXPECT_EQ(Describe(HouseAt(2)), "9 Same Street|Riverton|300|2|1|Zed Ash|555-01234567890");
 }
 
@@ -182,12 +181,12 @@ TEST_F(HouseSheet, OfTwoHousesAtOneAddressTheSelectedOneIsEdited) {
         SCOPED_TRACE(house);
         LoadListing(kListing);
         SelectHouse(house);
-        ModalWatcher watcher;
-        watcher.Then([](QWidget* sheet) {
+        ModalScript script;
+        script.Then([](QWidget* sheet) {
             TypeText(sheet, kPriceField, "450");
-            ClickButtonNamed(sheet, "OK");
+            ClickButtonLabelled(sheet, "OK");
         });
-        RunMainCommand(kHousePropertiesCommand);
+        SendCommand(kHousePropertiesCommand);
         EXPECT_EQ(HouseAt(house).price, 450);
         EXPECT_EQ(HouseAt(5 - house).price, 5 - house == 2 ? 300 : 400);
     }
@@ -199,10 +198,10 @@ TEST_F(HouseSheet, WithNoRowSelectedNothingOpens) {
     ASSERT_EQ(GetSelectedListRow(appState.houseList), -1);
     const std::string before = Describe(HouseAt(2)) + Describe(HouseAt(3));
     bool opened = false;
-    ModalWatcher watcher;
-    watcher.Then([&](QWidget* sheet) {
+    ModalScript script;
+    script.Then([&](QWidget* sheet) {
         opened = true;
-        ClickButtonNamed(sheet, "Cancel");
+        ClickButtonLabelled(sheet, "Cancel");
     });
     EXPECT_EQ(ShowHouseProperties(appState.mainWindow), 0);
     EXPECT_FALSE(opened);

@@ -20,8 +20,8 @@
 #include "dialogs/dialogs.h"
 #include "listing/listing_file.h"
 #include "listing/listing_store.h"
-#include "tests/dialogs/dialog_test_support.h"
-#include "tests/dialogs/domivale_fixture.h"
+#include "tests/support/domivale_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -56,16 +56,16 @@ bool TalliesAreTrue() {
     return true;
 }
 
-class OpenFaults : public ::testing::Test {
+class OpenFaults : public DomivaleTest {
   protected:
     void SetUp() override {
-        StartDomivale();
+        DomivaleTest::SetUp();
         ASSERT_TRUE(folder_.isValid());
         earlier_ = PathIn("earlier.txt");
         WriteFile(earlier_, kEarlierListing);
         ASSERT_TRUE(Open(earlier_).isEmpty());
         ASSERT_EQ(ComposedListing(), kEarlierListing);
-        title_ = WindowTitle();
+        title_ = TitleText();
     }
 
     QString PathIn(const char* name) const { return folder_.filePath(QString::fromUtf8(name)); }
@@ -74,8 +74,8 @@ class OpenFaults : public ::testing::Test {
     // dialog has taken the name and before the command reads the file. The
     // message boxes shown come back.
     QStringList Open(const QString& path, std::function<void()> beforeRead = {}) {
-        ModalWatcher watcher;
-        watcher.Then([path, beforeRead](QWidget* dialog) {
+        ModalScript script;
+        script.Then([path, beforeRead](QWidget* dialog) {
             if (beforeRead) {
                 auto* files = qobject_cast<QFileDialog*>(dialog);
                 EXPECT_NE(files, nullptr) << "the Open dialog is no file dialog";
@@ -84,14 +84,14 @@ class OpenFaults : public ::testing::Test {
             }
             ChooseFile(dialog, path);
         });
-        RunMainCommand(kOpenCommand);
-        EXPECT_EQ(watcher.StepsLeft(), 0) << "no file dialog opened";
-        return watcher.Messages();
+        SendCommand(kOpenCommand);
+        EXPECT_EQ(script.StepsLeft(), 0) << "no file dialog opened";
+        return script.Messages();
     }
 
     void ExpectAsBefore() {
         EXPECT_EQ(ComposedListing(), kEarlierListing);
-        EXPECT_EQ(WindowTitle(), title_);
+        EXPECT_EQ(TitleText(), title_);
         EXPECT_EQ(CurrentFilePath(), earlier_.toStdString());
     }
 
@@ -103,7 +103,7 @@ class OpenFaults : public ::testing::Test {
         const std::string read = ComposedListing();
         const QString copy = PathIn("resaved.txt");
         SetCurrentFilePath(copy.toUtf8().constData());
-        RunMainCommand(kSaveCommand);
+        SendCommand(kSaveCommand);
         EXPECT_EQ(ReadFile(copy).toStdString(), read);
         ResetListing();
         EXPECT_TRUE(Open(copy).isEmpty());

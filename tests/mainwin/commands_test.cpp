@@ -1,17 +1,16 @@
 // Commands of the main window: what follows Open, Save As, New and the
 // dialogs, the capacity refusals, the title rule and the status bar.
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <string>
 
 #include "listing/listing_store.h"
 #include "mainwin/main_window.h"
 #include "platform/qt/qt_support.h"
-#include "tests/mainwin/mainwin_test_support.h"
+#include "tests/support/domivale_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -30,26 +29,9 @@ constexpr int kAddressField = 701;
 constexpr int kPriceField = 702;
 constexpr int kHouseChoice = 801;
 
-void ChooseFile(QWidget* fileDialog, const QString& path) {
-    auto* name = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(name, nullptr);
-    name->setFocus(Qt::OtherFocusReason);
-    name->clear();
-    QTest::keyClicks(name, path);
-    QTest::keyClick(name, Qt::Key_Return);
-}
-
 void ExpectStatus(const std::string& city, const std::string& count) {
     EXPECT_EQ(StatusText(0), "Currently selected:  " + city);
     EXPECT_EQ(StatusText(1), "Number of houses:  " + count);
-}
-
-std::string WriteListingFile(const QTemporaryDir& dir, const char* name, const char* text) {
-    const QString path = QDir(dir.path()).filePath(QString::fromUtf8(name));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-    return path.toStdString();
 }
 
 TEST(MainwinTitle, OpenedPathGivesTheTitle) {
@@ -74,17 +56,18 @@ TEST(MainwinTitle, OpenedPathGivesTheTitle) {
     EXPECT_STREQ(small, "C:\\da");
 }
 
-using CommandTest = MainWindowTest;
+using CommandTest = DomivaleTest;
 
 TEST_F(CommandTest, OpenAndSaveAsSetTitleAndMenuItems) {
-    QTemporaryDir dir;
-    const std::string path = WriteListingFile(dir, "homes.txt", kListing);
+    TempFolder dir;
+    const std::string path = dir.File("homes.txt").string();
+    WriteFile(path, kListing);
     {
         ModalScript script;
         script.Then([&](QWidget* dialog) { ChooseFile(dialog, QString::fromStdString(path)); });
         ClickToolButton(101);
-        EXPECT_EQ(script.modals, QStringList{"Open a File"});
-        EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join('\n').toStdString();
+        EXPECT_EQ(script.Modals(), QStringList{"Open a File"});
+        EXPECT_TRUE(script.Messages().isEmpty()) << script.Messages().join('\n').toStdString();
     }
     EXPECT_EQ(TitleText(), path.substr(0, path.size() - 4));
     EXPECT_TRUE(MenuItem(102)->isEnabled());
@@ -93,12 +76,12 @@ TEST_F(CommandTest, OpenAndSaveAsSetTitleAndMenuItems) {
     EXPECT_FALSE(MenuItem(113)->isEnabled());
     EXPECT_EQ(CityLabels(), (QStringList{"Hilltop", "Lakeside", "Riverton"}));
 
-    const std::string saved = QDir(dir.path()).filePath("out.txt").toStdString();
+    const std::string saved = dir.File("out.txt").string();
     {
         ModalScript script;
         script.Then([&](QWidget* dialog) { ChooseFile(dialog, QString::fromStdString(saved)); });
         ChooseMenuItem(103);
-        EXPECT_TRUE(script.messages.isEmpty()) << script.messages.join('\n').toStdString();
+        EXPECT_TRUE(script.Messages().isEmpty()) << script.Messages().join('\n').toStdString();
     }
     EXPECT_EQ(TitleText(), saved);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(saved)));
@@ -112,7 +95,7 @@ TEST_F(CommandTest, NewEmptiesTheViewsAndGraysRemoveHouseOnly) {
         // Add House, even when cancelled, makes Remove House available.
         ModalScript script;
         ChooseMenuItem(110);
-        EXPECT_EQ(script.modals, QStringList{"Add a House to the Listings"});
+        EXPECT_EQ(script.Modals(), QStringList{"Add a House to the Listings"});
     }
     ASSERT_TRUE(MenuItem(111)->isEnabled());
     SetWindowTitle(appState.mainWindow, "homes");
@@ -130,8 +113,9 @@ TEST_F(CommandTest, NewEmptiesTheViewsAndGraysRemoveHouseOnly) {
 }
 
 TEST_F(CommandTest, StatusBarFollowsEveryChangeOfTheListing) {
-    QTemporaryDir dir;
-    const std::string path = WriteListingFile(dir, "homes.txt", kListing);
+    TempFolder dir;
+    const std::string path = dir.File("homes.txt").string();
+    WriteFile(path, kListing);
     LoadListing("1\nOldtown\n1\nMain Street 1,Oldtown,1,1,1,Al,555\n");
     OpenTreeRoot();
     ClickCity("Oldtown");
@@ -151,10 +135,10 @@ TEST_F(CommandTest, StatusBarFollowsEveryChangeOfTheListing) {
     {
         ModalScript script;
         script.Then([](QWidget* dialog) {
-            TypeIntoField(dialog, kAddressField, "Fir Road 2");
-            TypeIntoField(dialog, kCityField, "Lakeside");
-            TypeIntoField(dialog, kPriceField, "500");
-            ClickDialogButton(dialog, kOk);
+            TypeText(dialog, kAddressField, "Fir Road 2");
+            TypeText(dialog, kCityField, "Lakeside");
+            TypeText(dialog, kPriceField, "500");
+            ClickButton(dialog, kOk);
         });
         ChooseMenuItem(110);
     }
@@ -165,7 +149,7 @@ TEST_F(CommandTest, StatusBarFollowsEveryChangeOfTheListing) {
         ModalScript script;
         script.Then([](QWidget* dialog) {
             ChooseListEntry(dialog, kHouseChoice, 0);
-            ClickDialogButton(dialog, kOk);
+            ClickButton(dialog, kOk);
         });
         ChooseMenuItem(111);
     }
@@ -178,13 +162,13 @@ TEST_F(CommandTest, StatusBarFollowsEveryChangeOfTheListing) {
     {
         ModalScript script;
         script.Then(ChooseFirstPopupItem).Then([](QWidget* sheet) {
-            TypeIntoField(sheet, kCityField, "Hilltop");
+            TypeText(sheet, kCityField, "Hilltop");
             ClickButtonLabelled(sheet, "OK");
         });
         QAbstractItemView* list = ShownListView();
         QTest::mouseClick(list->viewport(), Qt::RightButton, {},
                           list->visualRect(list->model()->index(0, 0)).center());
-        EXPECT_EQ(script.modals, QStringList{"House Listing Properties"});
+        EXPECT_EQ(script.Modals(), QStringList{"House Listing Properties"});
     }
     ExpectStatus("Lakeside", "2");
 
@@ -204,10 +188,10 @@ TEST_F(CommandTest, RemovalAfterASortTakesTheRemovedHousesOwnRow) {
         ModalScript script;
         script.Then([](QWidget* dialog) {
             ChooseListEntry(dialog, kHouseChoice, 0);
-            ClickDialogButton(dialog, kOk);
+            ClickButton(dialog, kOk);
         });
         ChooseMenuItem(111);
-        EXPECT_EQ(script.modals, QStringList{"Remove a house from the listing"});
+        EXPECT_EQ(script.Modals(), QStringList{"Remove a house from the listing"});
     }
     EXPECT_STREQ(HouseAt(1).city, "deleted");
     EXPECT_EQ(ColumnTexts(0), (QStringList{"Aspen Court 1", "Birch Lane 9"}));
@@ -236,10 +220,10 @@ TEST_F(CommandTest, FullTablesRefuseAdditionsWithAMessage) {
         SetMenuItemEnabled(GetWindowMenu(appState.mainWindow), 111, false);
         ModalScript script;
         ChooseMenuItem(c.command);
-        EXPECT_EQ(script.messages, QStringList{c.message});
-        ASSERT_EQ(script.owners.size(), 1);
-        EXPECT_EQ(script.owners[0], Frame());
-        EXPECT_TRUE(script.modals.isEmpty()); // no dialog ran
+        EXPECT_EQ(script.Messages(), QStringList{c.message});
+        ASSERT_EQ(script.MessageOwners().size(), 1);
+        EXPECT_EQ(script.MessageOwners()[0], Frame());
+        EXPECT_TRUE(script.Modals().isEmpty()); // no dialog ran
         EXPECT_EQ(CityCount(), 16);
         EXPECT_EQ(HouseCount(), c.command == 110 ? 256 : 1);
         EXPECT_EQ(MenuItem(111)->isEnabled(), c.command == 110);

@@ -11,7 +11,7 @@
 
 #include "listing/listing_store.h"
 #include "platform/qt/qt_support.h"
-#include "tests/mainwin/mainwin_test_support.h"
+#include "tests/support/domivale_fixture.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ struct MenuItemState {
     bool enabled;
 };
 
-using WindowTest = MainWindowTest;
+using WindowTest = DomivaleTest;
 
 TEST_F(WindowTest, FreshStartShowsTitleFrameStatusAndMenuStates) {
     EXPECT_EQ(TitleText(), "Domivale Sample");
@@ -251,7 +251,7 @@ TEST_F(WindowTest, PopupMenuOnlyOverTheHouseList) {
     QWidget* toolbarButton = Toolbar()->widgetForAction(Toolbar()->actions()[0]);
     QTest::mouseClick(toolbarButton, Qt::RightButton);
     QApplication::processEvents();
-    EXPECT_TRUE(script.popups.isEmpty());
+    EXPECT_TRUE(script.Popups().isEmpty());
 
     // On a row and on the empty space below the rows alike.
     QAbstractItemView* list = ShownListView();
@@ -259,7 +259,7 @@ TEST_F(WindowTest, PopupMenuOnlyOverTheHouseList) {
     const QPoint below(list->viewport()->width() / 2, list->viewport()->height() - 5);
     QTest::mouseClick(list->viewport(), Qt::RightButton, {}, onRow);
     QTest::mouseClick(list->viewport(), Qt::RightButton, {}, below);
-    EXPECT_EQ(script.popups, (QStringList{"&House Properties...", "&House Properties..."}));
+    EXPECT_EQ(script.Popups(), (QStringList{"&House Properties...", "&House Properties..."}));
 }
 
 TEST_F(WindowTest, PopupChoiceOpensThePropertySheetOnTheSelectedRow) {
@@ -274,7 +274,7 @@ TEST_F(WindowTest, PopupChoiceOpensThePropertySheetOnTheSelectedRow) {
     QTest::mouseClick(list->viewport(), Qt::RightButton, {},
                       list->visualRect(list->model()->index(1, 0)).center());
     QApplication::processEvents();
-    EXPECT_EQ(script.modals, QStringList{"House Listing Properties"});
+    EXPECT_EQ(script.Modals(), QStringList{"House Listing Properties"});
     EXPECT_EQ(CurrentHouse(), 2);
 }
 

@@ -1,0 +1,226 @@
+#include "tests/support/gui_driver.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "platform/qt/qt_support.h"
+
+namespace {
+
+bool IsMenuBarMenu(QMenu* menu) {
+    for (QObject* user : menu->menuAction()->associatedObjects()) {
+        if (qobject_cast<QMenuBar*>(user) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+// The popup menu or modal widget to act on next, null when none shows.
+QWidget* ShowingModal() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    // Other popups (a completer's or a drop-down's list) belong to a modal.
+    QWidget* widget =
+        menu != nullptr && !IsMenuBarMenu(menu) ? menu : QApplication::activeModalWidget();
+    return widget != nullptr && widget->isVisible() ? widget : nullptr;
+}
+
+QString ItemTexts(QMenu* menu) {
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            texts << action->text();
+    }
+    return texts.join('|');
+}
+
+void CloseMessageBox(QWidget* widget) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+        QTest::mouseClick(ok, Qt::LeftButton);
+    else
+        box->accept();
+}
+
+QLineEdit* EditOf(QWidget* control) {
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit*>(control);
+}
+
+QWidget* ModalTitled(const QString& title) {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal != nullptr && modal->isVisible() && modal->windowTitle() == title ? modal
+                                                                                   : nullptr;
+}
+
+} // namespace
+
+ModalScript::ModalScript() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start();
+}
+
+ModalScript::~ModalScript() {
+    timer_.stop();
+}
+
+ModalScript& ModalScript::Then(Step step) {
+    steps_.push_back(std::move(step));
+    return *this;
+}
+
+void ModalScript::Poll() {
+    QWidget* widget = ShowingModal();
+    if (widget == nullptr)
+        return;
+    for (const QPointer<QWidget>& seen : seen_) {
+        if (seen == widget)
+            return;
+    }
+    QPointer<QWidget> guarded(widget);
+    seen_.append(guarded);
+
+    Step step;
+    if (auto* box = qobject_cast<QMessageBox*>(widget)) {
+        messages_ << box->text();
+        owners_ << box->parentWidget();
+        step = CloseMessageBox;
+    } else {
+        if (auto* menu = qobject_cast<QMenu*>(widget))
+            popups_ << ItemTexts(menu);
+        else
+            modals_ << widget->windowTitle();
+        if (steps_.empty()) {
+            step = CloseWithEscape;
+        } else {
+            step = std::move(steps_.front());
+            steps_.pop_front();
+        }
+    }
+    QTimer::singleShot(0, widget, [guarded, step] {
+        if (guarded != nullptr)
+            step(guarded);
+    });
+}
+
+void CloseWithEscape(QWidget* widget) {
+    QTest::keyClick(widget, Qt::Key_Escape);
+}
+
+void ChooseFirstPopupItem(QWidget* popup) {
+    auto* menu = qobject_cast<QMenu*>(popup);
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {},
+                      menu->actionGeometry(menu->actions().first()).center());
+}
+
+void OnNextModal(std::function<void(QWidget*)> step) {
+    QTimer::singleShot(0, [step] { step(QApplication::activeModalWidget()); });
+}
+
+QWidget* WaitForModal(const QString& title) {
+    return QTest::qWaitFor([&title] { return ModalTitled(title) != nullptr; }) ? ModalTitled(title)
+                                                                               : nullptr;
+}
+
+bool WaitForModalClosed(const QString& title) {
+    return QTest::qWaitFor([&title] { return ModalTitled(title) == nullptr; });
+}
+
+QWidget* DialogControl(QWidget* dialog, int id) {
+    for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+        if (WidgetControlId(widget) == id)
+            return widget;
+    }
+    ADD_FAILURE() << "no control " << id;
+    return nullptr;
+}
+
+void TypeText(QWidget* dialog, int id, const QString& text) {
+    QLineEdit* edit = EditOf(DialogControl(dialog, id));
+    if (edit == nullptr) {
+        ADD_FAILURE() << "control " << id << " takes no text";
+        return;
+    }
+    edit->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+QString FieldText(QWidget* dialog, int id) {
+    QLineEdit* edit = EditOf(DialogControl(dialog, id));
+    return edit != nullptr ? edit->text() : QString();
+}
+
+void ClickButton(QWidget* dialog, int id) {
+    auto* button = qobject_cast<QAbstractButton*>(DialogControl(dialog, id));
+    if (button == nullptr) {
+        ADD_FAILURE() << "control " << id << " is no button";
+        return;
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void ClickButtonLabelled(QWidget* dialog, const QString& label) {
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && button->text().remove(QLatin1Char('&')) == label) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << label.toStdString();
+}
+
+void ChooseListEntry(QWidget* dialog, int id, int row) {
+    auto* view = qobject_cast<QAbstractItemView*>(DialogControl(dialog, id));
+    const QModelIndex index = view != nullptr ? view->model()->index(row, 0) : QModelIndex();
+    if (!index.isValid()) {
+        ADD_FAILURE() << "no entry " << row << " in list " << id;
+        return;
+    }
+    ClickIndex(view, index);
+}
+
+void ChooseTab(QWidget* sheet, int index) {
+    auto* tabs = sheet->findChild<QTabWidget*>();
+    if (tabs == nullptr) {
+        ADD_FAILURE() << "no tabs";
+        return;
+    }
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+void ChooseFile(QWidget* fileDialog, const QString& path) {
+    auto* name = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name == nullptr) {
+        ADD_FAILURE() << "no file-name field";
+        return;
+    }
+    name->setFocus(Qt::OtherFocusReason);
+    name->clear();
+    QTest::keyClicks(name, path);
+    QTest::keyClick(name, Qt::Key_Return);
+}
+
+void ClickIndex(QAbstractItemView* view, const QModelIndex& index) {
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
+Window WindowOf(QWidget* widget) {
+    return AsWindow(widget);
+}
