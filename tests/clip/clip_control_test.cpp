@@ -1,11 +1,11 @@
 // The animation control on its own: opening, showing any frame, playing at
 // the clip's rate, refusing what it cannot show.
 #include "platform/animation.h"
-#include "platform/qt/clip_widget.h"
 #include "platform/clip/clip_decoder.h"
+#include "platform/qt/clip_widget.h"
 #include "platform/qt/qt_support.h"
 #include "platform/resources.h"
-#include "tests/clip/clip_fixture.h"
+#include "tests/clip/clip_test_support.h"
 #include "tools/clip_pictures.h"
 
 #include <QElapsedTimer>
@@ -214,11 +214,12 @@ const BrokenCase kBroken[] = {
 };
 
 TEST_F(ClipControlTest, BrokenFilesLeaveTheControlEmpty) {
-    QByteArray good = ReadBytes(Clip(ClipCodec::Rle8, 12, 15, 4));
+    QByteArray good = ReadFile(Clip(ClipCodec::Rle8, 12, 15, 4));
     ASSERT_TRUE(Open(dir_.filePath("clip.avi")));
     for (const BrokenCase& c : kBroken) {
         SCOPED_TRACE(c.name);
-        QString path = WriteBytes(dir_, "broken.avi", c.make(good));
+        const QString path = dir_.filePath("broken.avi");
+        WriteFile(path, c.make(good));
         EXPECT_FALSE(Open(path));
         EXPECT_FALSE(ShowsBackgroundColour(control_));
         EXPECT_FALSE(PlayClip(Control(), 0, kClipLastFrame, kClipRepeatForever));

@@ -2,7 +2,8 @@
 // and Quit, the About box, and the frame the animation control shows.
 #include "clipdemo/clipdemo.h"
 #include "platform/qt/qt_support.h"
-#include "tests/clip/clip_fixture.h"
+#include "tests/clip/clip_test_support.h"
+#include "tests/support/gui_driver.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,74 +30,22 @@ QWidget* MainWindow() {
     return nullptr;
 }
 
-QAction* FindAction(const QList<QAction*>& actions, const QString& text) {
-    for (QAction* a : actions)
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
-
-// Clicks a menu title on the menu bar, then an item of its menu. `whileOpen`
-// runs once the item's command is under way (inside a dialog it opens).
-void ChooseMenuItem(const char* title, const char* item,
-                    const std::function<void()>& whileOpen = {}) {
-    QWidget* window = MainWindow();
-    ASSERT_NE(window, nullptr);
-    auto* bar = window->findChild<QMenuBar*>();
-    ASSERT_NE(bar, nullptr);
-    QAction* titleAction = FindAction(bar->actions(), title);
-    ASSERT_NE(titleAction, nullptr) << title;
-    QMenu* menu = titleAction->menu();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(titleAction).center());
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
-    QAction* itemAction = FindAction(menu->actions(), item);
-    ASSERT_NE(itemAction, nullptr) << item;
-    if (whileOpen)
-        QTimer::singleShot(0, whileOpen);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(itemAction).center());
-}
-
-QWidget* OpenDialog(const char* caption) {
-    QWidget* w = QApplication::activeModalWidget();
-    return w != nullptr && w->isVisible() && w->windowTitle() == caption ? w : nullptr;
-}
-
-QWidget* WaitForDialog(const char* caption) {
-    return QTest::qWaitFor([caption] { return OpenDialog(caption) != nullptr; })
-               ? OpenDialog(caption)
-               : nullptr;
-}
-
-bool WaitForDialogClosed(const char* caption) {
-    return QTest::qWaitFor([caption] { return OpenDialog(caption) == nullptr; });
-}
-
-void ClickButton(QWidget* dialog, const char* text) {
-    for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
-        if (b->text() == text) {
-            QTest::mouseClick(b, Qt::LeftButton);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button " << text;
-}
-
 // Runs the demo dialog from the menu with `body`; Quit closes it afterwards
 // (also when the body stops at a failed assertion).
 void WithDemoDialog(const std::function<void(QWidget* dialog, QWidget* control)>& body) {
     bool ran = false;
-    ChooseMenuItem("&Options", "&Run Demo!", [&] {
-        QWidget* dialog = WaitForDialog("Animation Demo");
+    ChooseMenuBarItem(MainWindow(), "&Options", "&Run Demo!", [&] {
+        QWidget* dialog = WaitForModal("Animation Demo");
         if (dialog == nullptr)
             return;
         QPointer<QWidget> guard(dialog);
         body(dialog, AsWidget(GetDialogItem(AsWindow(dialog), kDemoAnimation)));
         ran = true;
         if (guard && guard->isVisible())
-            ClickButton(dialog, "Quit");
+            ClickButtonLabelled(dialog, "Quit");
     });
     EXPECT_TRUE(ran);
-    EXPECT_TRUE(WaitForDialogClosed("Animation Demo")) << "Quit closes the dialog";
+    EXPECT_TRUE(WaitForModalClosed("Animation Demo")) << "Quit closes the dialog";
 }
 
 class ClipDemoTest : public ::testing::Test {
@@ -122,7 +71,7 @@ class ClipDemoTest : public ::testing::Test {
     int RunClipDemo(const std::function<void()>& script) {
         QTimer::singleShot(0, [&] {
             script();
-            ChooseMenuItem("&Options", "E&xit");
+            ChooseMenuBarItem(MainWindow(), "&Options", "E&xit");
         });
         static Instance instance = MakeInstance(&kClipDemoResources);
         return ClipDemoMain(instance, ShowState::Normal);
@@ -135,7 +84,7 @@ class ClipDemoTest : public ::testing::Test {
 
 // Clicks Seek and reads the frame shown.
 int Seek(QWidget* dialog, QWidget* control) {
-    ClickButton(dialog, "Seek");
+    ClickButtonLabelled(dialog, "Seek");
     return ShownFrame(control);
 }
 
@@ -144,7 +93,7 @@ TEST_F(ClipDemoTest, SeekBeforePlayDoesNothing) {
         WithDemoDialog([](QWidget* dialog, QWidget* control) {
             EXPECT_EQ(Seek(dialog, control), -1);
             EXPECT_EQ(Seek(dialog, control), -1);
-            ClickButton(dialog, "Play");
+            ClickButtonLabelled(dialog, "Play");
             EXPECT_EQ(ShownFrame(control), 0);
             EXPECT_EQ(Seek(dialog, control), 1); // the Seeks before counted for nothing
         });
@@ -154,13 +103,13 @@ TEST_F(ClipDemoTest, SeekBeforePlayDoesNothing) {
 TEST_F(ClipDemoTest, SeeksShowOneTwoThreeAndTheClipStaysThere) {
     RunClipDemo([] {
         WithDemoDialog([](QWidget* dialog, QWidget* control) {
-            ClickButton(dialog, "Play");
+            ClickButtonLabelled(dialog, "Play");
             EXPECT_EQ(Seek(dialog, control), 1);
             EXPECT_EQ(Seek(dialog, control), 2);
             EXPECT_EQ(Seek(dialog, control), 3);
             QTest::qWait(600); // three frames' time at the clip's rate
             EXPECT_EQ(ShownFrame(control), 3);
-            ClickButton(dialog, "Play"); // still playing: Play does nothing
+            ClickButtonLabelled(dialog, "Play"); // still playing: Play does nothing
             EXPECT_EQ(ShownFrame(control), 3);
         });
     });
@@ -169,7 +118,7 @@ TEST_F(ClipDemoTest, SeeksShowOneTwoThreeAndTheClipStaysThere) {
 TEST_F(ClipDemoTest, ThirtyFiveSeeksShowOneToThirtyTwoThenThirtyTwo) {
     RunClipDemo([] {
         WithDemoDialog([](QWidget* dialog, QWidget* control) {
-            ClickButton(dialog, "Play");
+            ClickButtonLabelled(dialog, "Play");
             for (int i = 1; i <= 35; ++i)
                 EXPECT_EQ(Seek(dialog, control), i <= 32 ? i : 32) << "Seek " << i;
         });
@@ -179,20 +128,20 @@ TEST_F(ClipDemoTest, ThirtyFiveSeeksShowOneToThirtyTwoThenThirtyTwo) {
 TEST_F(ClipDemoTest, PlayStopPlayStartsAgainFromFrameZero) {
     RunClipDemo([] {
         WithDemoDialog([](QWidget* dialog, QWidget* control) {
-            ClickButton(dialog, "Play");
+            ClickButtonLabelled(dialog, "Play");
             EXPECT_EQ(ShownFrame(control), 0);
             EXPECT_EQ(Seek(dialog, control), 1);
-            ClickButton(dialog, "Stop");
-            ClickButton(dialog, "Play");
+            ClickButtonLabelled(dialog, "Stop");
+            ClickButtonLabelled(dialog, "Play");
             EXPECT_EQ(ShownFrame(control), 0);
             ASSERT_TRUE(QTest::qWaitFor([control] { return ShownFrame(control) >= 2; }, 10000))
                 << "the clip plays on";
-            ClickButton(dialog, "Stop");
+            ClickButtonLabelled(dialog, "Stop");
             int stopped = ShownFrame(control);
             QTest::qWait(500);
             EXPECT_EQ(ShownFrame(control), stopped);
             EXPECT_EQ(Seek(dialog, control), stopped); // stopped: Seek does nothing
-            ClickButton(dialog, "Play");
+            ClickButtonLabelled(dialog, "Play");
             EXPECT_EQ(ShownFrame(control), 0);
             EXPECT_EQ(Seek(dialog, control), 2); // Stop kept the next Seek's frame
         });
@@ -204,7 +153,7 @@ TEST_F(ClipDemoTest, PlayStopPlayStartsAgainFromFrameZero) {
 TEST_F(ClipDemoTest, ADoubleClickOnSeekStepsOnlyForItsClicks) {
     RunClipDemo([] {
         WithDemoDialog([](QWidget* dialog, QWidget* control) {
-            ClickButton(dialog, "Play");
+            ClickButtonLabelled(dialog, "Play");
             QPushButton* seek = nullptr;
             for (QPushButton* b : dialog->findChildren<QPushButton*>())
                 if (b->text() == "Seek")
@@ -222,14 +171,14 @@ TEST_F(ClipDemoTest, ADoubleClickOnSeekStepsOnlyForItsClicks) {
 TEST_F(ClipDemoTest, QuitAndOpeningAgainResets) {
     RunClipDemo([] {
         WithDemoDialog([](QWidget* dialog, QWidget* control) {
-            ClickButton(dialog, "Play");
+            ClickButtonLabelled(dialog, "Play");
             EXPECT_EQ(Seek(dialog, control), 1);
             EXPECT_EQ(Seek(dialog, control), 2);
         });
         WithDemoDialog([](QWidget* dialog, QWidget* control) {
             EXPECT_EQ(ShownFrame(control), -1);
             EXPECT_EQ(Seek(dialog, control), -1); // not playing
-            ClickButton(dialog, "Play");
+            ClickButtonLabelled(dialog, "Play");
             EXPECT_EQ(Seek(dialog, control), 1);
         });
     });
@@ -238,7 +187,7 @@ TEST_F(ClipDemoTest, QuitAndOpeningAgainResets) {
 TEST_F(ClipDemoTest, OnlyQuitClosesTheDialogAndOnlyOkTheAboutBox) {
     RunClipDemo([] {
         WithDemoDialog([](QWidget* dialog, QWidget* control) {
-            ClickButton(dialog, "Play");
+            ClickButtonLabelled(dialog, "Play");
             EXPECT_EQ(Seek(dialog, control), 1);
             QTest::keyClick(dialog, Qt::Key_Escape);
             dialog->close(); // the close box
@@ -248,8 +197,8 @@ TEST_F(ClipDemoTest, OnlyQuitClosesTheDialogAndOnlyOkTheAboutBox) {
             EXPECT_EQ(Seek(dialog, control), 2); // the state lives on
         });
         bool ran = false;
-        ChooseMenuItem("&Help", "&About...", [&] {
-            QWidget* about = WaitForDialog("About the Kindral Control Sample");
+        ChooseMenuBarItem(MainWindow(), "&Help", "&About...", [&] {
+            QWidget* about = WaitForModal("About the Kindral Control Sample");
             ASSERT_NE(about, nullptr);
             QStringList lines;
             for (QLabel* label : about->findChildren<QLabel*>())
@@ -261,11 +210,11 @@ TEST_F(ClipDemoTest, OnlyQuitClosesTheDialogAndOnlyOkTheAboutBox) {
             about->close();
             QApplication::processEvents();
             EXPECT_TRUE(about->isVisible());
-            ClickButton(about, "OK");
+            ClickButtonLabelled(about, "OK");
             ran = true;
         });
         EXPECT_TRUE(ran);
-        EXPECT_TRUE(WaitForDialogClosed("About the Kindral Control Sample"));
+        EXPECT_TRUE(WaitForModalClosed("About the Kindral Control Sample"));
     });
 }
 
@@ -274,7 +223,7 @@ TEST_F(ClipDemoTest, AMissingOrCorruptClipLeavesTheControlEmpty) {
     RunClipDemo([clip] {
         QFile::remove(clip);
         WithDemoDialog([](QWidget* dialog, QWidget* control) {
-            ClickButton(dialog, "Play");
+            ClickButtonLabelled(dialog, "Play");
             EXPECT_EQ(ShownFrame(control), -1);
             EXPECT_EQ(Seek(dialog, control), -1);
             EXPECT_EQ(QApplication::activeModalWidget(), dialog) << "nothing is reported";
@@ -284,7 +233,7 @@ TEST_F(ClipDemoTest, AMissingOrCorruptClipLeavesTheControlEmpty) {
         noise.write(QByteArray("RIFF\x10\0\0\0AVI LIST", 16) + QByteArray(4000, '\x5a'));
         noise.close();
         WithDemoDialog([](QWidget* dialog, QWidget* control) {
-            ClickButton(dialog, "Play");
+            ClickButtonLabelled(dialog, "Play");
             EXPECT_EQ(Seek(dialog, control), -1);
             EXPECT_EQ(QApplication::activeModalWidget(), dialog);
         });

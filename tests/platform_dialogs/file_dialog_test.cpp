@@ -15,7 +15,8 @@
 
 #include "platform/file_dialog.h"
 #include "platform/qt/qt_support.h"
-#include "tests/platform_dialogs/pdlg_support.h"
+#include "tests/support/gui_driver.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -44,26 +45,10 @@ struct Request {
     }
 };
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 QFileDialog* AsFileDialog(QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     EXPECT_NE(dialog, nullptr) << "no file dialog is open";
     return dialog;
-}
-
-// Types `name` into the file-name field and presses Enter.
-void TypeName(QFileDialog* dialog, const QString& name) {
-    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(edit, nullptr);
-    edit->setFocus();
-    edit->clear();
-    QTest::keyClicks(edit, name);
-    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 // Dismisses the next message box and remembers its text; anything else that
@@ -99,9 +84,9 @@ TEST(PdlgFileDialog, OpenAddsTheDefaultExtensionAndRefusesAMissingFile) {
         QTest::mouseClick(helpButton, Qt::LeftButton);
 
         DismissNextMessageBox(&refusal);
-        TypeName(dialog, "missing.txt");
+        ChooseFile(dialog, "missing.txt");
         stayedOpen = dialog->isVisible();
-        TypeName(dialog, "homes");
+        ChooseFile(dialog, "homes");
     });
     ASSERT_TRUE(RunOpenFileDialog(open.request));
     EXPECT_TRUE(stayedOpen);
@@ -173,7 +158,7 @@ TEST(PdlgFileDialog, SaveAsReplacesAnExistingFileWithoutAsking) {
                     box->accept();
             }
         });
-        TypeName(dialog, "homes");
+        ChooseFile(dialog, "homes");
     });
     ASSERT_TRUE(RunSaveFileDialog(save.request));
     EXPECT_FALSE(asked);
@@ -189,7 +174,7 @@ TEST(PdlgFileDialog, APathTooLongForTheBufferFailsWithBufferTooSmall) {
     OnNextModal([](QWidget* modal) {
         QFileDialog* dialog = AsFileDialog(modal);
         ASSERT_NE(dialog, nullptr);
-        TypeName(dialog, QString(70, 'c'));
+        ChooseFile(dialog, QString(70, 'c'));
     });
     ASSERT_GT(QFile::encodeName(deep).size() + 70 + 5, 259);
     EXPECT_FALSE(RunSaveFileDialog(save.request));

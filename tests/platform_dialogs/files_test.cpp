@@ -12,19 +12,9 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "tests/support/test_files.h"
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QByteArray Listing(int size, char fill) {
     return QByteArray(size, fill);
@@ -58,16 +48,16 @@ TEST(PdlgFiles, OutputFileReplacesOnlyOnCommit) {
         OutputFile output;
         ASSERT_TRUE(output.Create(name));
         ASSERT_TRUE(output.Write("new", 3));
-        EXPECT_EQ(ReadAll(path), "old listing") << "not before the commit";
+        EXPECT_EQ(ReadFile(path), "old listing") << "not before the commit";
     } // given up without a commit
-    EXPECT_EQ(ReadAll(path), "old listing");
+    EXPECT_EQ(ReadFile(path), "old listing");
     {
         OutputFile output;
         ASSERT_TRUE(output.Create(name));
         ASSERT_TRUE(output.Write("new listing", 11));
         ASSERT_TRUE(output.Commit());
     }
-    EXPECT_EQ(ReadAll(path), "new listing");
+    EXPECT_EQ(ReadFile(path), "new listing");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"homes.txt"});
 
     OutputFile nowhere;
@@ -121,7 +111,7 @@ TEST(PdlgFiles, AReplacementThatFailsPartWayLeavesTheEarlierFileWhole) {
         earlier.append("\r\nlast line without an end");
         WriteFile(path, earlier);
         EXPECT_EQ(ReplaceInChild(QFile::encodeName(path), c.kill), c.expectedExit);
-        EXPECT_EQ(ReadAll(path), earlier);
+        EXPECT_EQ(ReadFile(path), earlier);
     }
 }
 

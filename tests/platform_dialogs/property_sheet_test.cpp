@@ -13,7 +13,7 @@
 
 #include "platform/dialog.h"
 #include "platform/qt/qt_support.h"
-#include "tests/platform_dialogs/pdlg_support.h"
+#include "tests/support/gui_driver.h"
 
 namespace {
 

@@ -123,12 +123,7 @@ void ChooseMenuItem(int command) {
     ASSERT_NE(item, nullptr) << command;
     QAction* title = MenuTitleOf(item);
     ASSERT_NE(title, nullptr);
-    QMenuBar* bar = MenuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
-    QMenu* menu = title->menu();
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    QApplication::processEvents();
+    ChooseMenuBarItem(MenuBar(), title, item);
 }
 
 void ClickToolButton(int command) {

@@ -64,6 +64,14 @@ QWidget* ModalTitled(const QString& title) {
                                                                                    : nullptr;
 }
 
+QAction* ActionTexted(const QList<QAction*>& actions, const QString& text) {
+    for (QAction* action : actions) {
+        if (!action->isSeparator() && action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 ModalScript::ModalScript() {
@@ -214,6 +222,30 @@ void ChooseFile(QWidget* fileDialog, const QString& path) {
     name->clear();
     QTest::keyClicks(name, path);
     QTest::keyClick(name, Qt::Key_Return);
+}
+
+void ChooseMenuBarItem(QWidget* window, const QString& title, const QString& item,
+                       const std::function<void()>& whileOpen) {
+    ASSERT_NE(window, nullptr);
+    auto* bar = window->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr) << "no menu bar";
+    QAction* titleAction = ActionTexted(bar->actions(), title);
+    ASSERT_TRUE(titleAction != nullptr && titleAction->menu() != nullptr)
+        << "no menu " << title.toStdString();
+    QAction* itemAction = ActionTexted(titleAction->menu()->actions(), item);
+    ASSERT_NE(itemAction, nullptr) << "no item " << item.toStdString();
+    ChooseMenuBarItem(bar, titleAction, itemAction, whileOpen);
+}
+
+void ChooseMenuBarItem(QMenuBar* bar, QAction* title, QAction* item,
+                       const std::function<void()>& whileOpen) {
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+    QMenu* menu = title->menu();
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    if (whileOpen)
+        QTimer::singleShot(0, whileOpen);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    QApplication::processEvents();
 }
 
 void ClickIndex(QAbstractItemView* view, const QModelIndex& index) {

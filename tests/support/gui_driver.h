@@ -31,6 +31,8 @@
 #include "platform/platform.h"
 
 class QAbstractItemView;
+class QAction;
+class QMenuBar;
 
 // Failure messages show texts as texts.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -102,6 +104,15 @@ void ChooseListEntry(QWidget* dialog, int id, int row);
 void ChooseTab(QWidget* sheet, int index);
 // Types a path into a file dialog's name field and presses Enter.
 void ChooseFile(QWidget* fileDialog, const QString& path);
+
+// Chooses an item of a menu bar with the mouse: the menu's title, then the
+// item, once its menu shows. By their texts ("&File", "E&xit"), or by the
+// actions themselves. `whileOpen` runs as soon as the item's command is
+// under way: inside the modal dialog it opens, for one.
+void ChooseMenuBarItem(QWidget* window, const QString& title, const QString& item,
+                       const std::function<void()>& whileOpen = {});
+void ChooseMenuBarItem(QMenuBar* bar, QAction* title, QAction* item,
+                       const std::function<void()>& whileOpen = {});
 
 // Clicks an item of any item view, scrolled into sight first.
 void ClickIndex(QAbstractItemView* view, const QModelIndex& index);

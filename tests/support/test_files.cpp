@@ -9,8 +9,10 @@
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in) {
+        ADD_FAILURE() << "could not read " << path;
         return "<unreadable " + path.string() + ">";
+    }
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();

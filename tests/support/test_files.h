@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-// The bytes of a file; "<unreadable PATH>" when it cannot be read, so that
-// a comparison fails with the reason in sight.
+// The bytes of a file; when it cannot be read, a test failure and the text
+// "<unreadable PATH>".
 std::string ReadFile(const std::filesystem::path& path);
 // A file made or replaced with exactly these bytes; a test failure when it
 // cannot be written.

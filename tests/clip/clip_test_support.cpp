@@ -1,8 +1,7 @@
-#include "tests/clip/clip_fixture.h"
+#include "tests/clip/clip_test_support.h"
 
 #include "tools/clip_pictures.h"
 
-#include <QFile>
 #include <QFrame>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -80,18 +79,4 @@ bool ShowsBackgroundColour(QWidget* control) {
             if (Near(image.pixel(x, y), counter::kBackground))
                 return true;
     return false;
-}
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-QString WriteBytes(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
-    QString path = dir.filePath(QString::fromUtf8(name));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
 }

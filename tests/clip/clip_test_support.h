@@ -2,6 +2,7 @@
 // the screen which counter frame an animation control shows.
 #pragma once
 
+#include "tests/support/test_files.h"
 #include "tools/clip_writer.h"
 
 #include <QByteArray>
@@ -20,7 +21,3 @@ int ShownFrame(QWidget* control);
 bool ShowsBackgroundColour(QWidget* control);
 // The control as the screen shows it: its area of the parent.
 QImage GrabControl(QWidget* control);
-
-// Bytes of a file, and a file of given bytes.
-QByteArray ReadBytes(const QString& path);
-QString WriteBytes(const QTemporaryDir& dir, const char* name, const QByteArray& bytes);
