@@ -4,6 +4,7 @@
 // claims. Each case runs in a child process so that its peak memory can be
 // read on its own.
 #include "platform/clip/clip_decoder.h"
+#include "tests/support/test_files.h"
 #include "tools/clip_writer.h"
 
 #include <QImage>
@@ -19,7 +20,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,18 +42,6 @@ void DrawBand(int frame, uint8_t* pixels) {
             pixels[y * kWidth + x] = ((x + y + frame) % 8) < 2 ? 1 : 0;
 }
 const uint32_t kPalette[256] = {0x102030, 0xF0E0D0};
-
-Bytes ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteFile(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 void PutLe32(Bytes* bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i)
@@ -162,9 +150,7 @@ ChildRun OpenInChild(const fs::path& path) {
 class ClipFaults : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/faults-clips-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        folder_ = temp_.Path();
         for (ClipCodec codec : {ClipCodec::Raw, ClipCodec::Rle8, ClipCodec::Video1}) {
             ClipSpec spec;
             spec.codec = codec;
@@ -181,7 +167,6 @@ class ClipFaults : public ::testing::Test {
         }
         rle8_ = good_[1];
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
     ChildRun OpenBytes(const Bytes& bytes) {
         const fs::path path = folder_ / "case.avi";
@@ -189,6 +174,7 @@ class ClipFaults : public ::testing::Test {
         return OpenInChild(path);
     }
 
+    TempFolder temp_;
     fs::path folder_;
     std::vector<Bytes> good_; // raw, rle8, video1
     Bytes rle8_;

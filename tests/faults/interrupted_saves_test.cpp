@@ -16,33 +16,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "listing/listing_file.h"
 #include "listing/listing_store.h"
 #include "tests/faults/save_fault_listings.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    ASSERT_TRUE(out.good()) << path;
-}
 
 bool Parses(const std::string& text) {
     std::unique_ptr<char[]> data(new char[text.size()]);
@@ -139,9 +125,7 @@ class Driver {
 class InterruptedSaves : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/faults-saves-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        folder_ = temp_.Path();
         runtime_ = folder_ / "runtime";
         listings_ = folder_ / "listings";
         fs::create_directory(runtime_);
@@ -152,7 +136,6 @@ class InterruptedSaves : public ::testing::Test {
         texts_[1] = SaveFaultListingText(1);
         ASSERT_NE(texts_[0], texts_[1]);
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
     // The files in the listings folder other than `name`.
     std::vector<std::string> OthersBeside(const char* name) const {
@@ -163,6 +146,7 @@ class InterruptedSaves : public ::testing::Test {
         return others;
     }
 
+    TempFolder temp_;
     fs::path folder_, runtime_, listings_;
     std::string texts_[2];
 };
