@@ -6,6 +6,7 @@
 #include "bench/clip_host.h"
 #include "platform/animation.h"
 #include "platform/resources.h"
+#include "tools/ffmpeg_ptrs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,19 +78,6 @@ void BM_ClipSeek(benchmark::State& state) {
 
 // --- The floor of seeking: FFmpeg's calls and nothing else -------------------
 
-struct FormatClose {
-    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
-};
-struct CodecFree {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFree {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFree {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-
 // Seeks to the key frame at or before the target, then decodes forward to
 // it; the picture stays in the decoder's format.
 class PlainSeeker {
@@ -152,10 +140,10 @@ class PlainSeeker {
         int64_t pts;
         bool key;
     };
-    std::unique_ptr<AVFormatContext, FormatClose> format_;
-    std::unique_ptr<AVCodecContext, CodecFree> codec_;
-    std::unique_ptr<AVFrame, FrameFree> frame_;
-    std::unique_ptr<AVPacket, PacketFree> packet_;
+    ffmpeg::InputFormatPtr format_;
+    ffmpeg::CodecPtr codec_;
+    ffmpeg::FramePtr frame_;
+    ffmpeg::PacketPtr packet_;
     int stream_ = -1;
     std::vector<Entry> entries_;
 };

@@ -1,13 +1,13 @@
 // The house list: filling it for a city of 256 houses and sorting it by each
 // column, each with the paint of the rows in view, against the same list
 // view filled with fixed texts of the same widths.
-#include "bench/full_listing.h"
 #include "listing/listing_store.h"
 #include "listing/text_field.h"
 #include "mainwin/house_list.h"
 #include "mainwin/main_window.h"
 #include "resources/resource_ids.h"
 #include "resources/resource_tables.h"
+#include "tools/full_listing.h"
 
 #include <QApplication>
 
@@ -29,7 +29,7 @@ bool MakeMainWindow() {
         return true;
     if (!RegisterMainClass(TheInstance()) || !CreateMainWindow(TheInstance(), ShowState::Normal))
         return false;
-    MakeFullListing(true);
+    MakeFullListing(FullListingKind::OneCity);
     QApplication::processEvents();
     return HousesOfCity(0).count == kMaxHouses;
 }

@@ -1,7 +1,7 @@
 // Reading and composing a full listing file, against a plain scan of the
 // same bytes that finds each line and each comma.
-#include "bench/full_listing.h"
 #include "listing/listing_file.h"
+#include "tools/full_listing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +11,7 @@
 namespace {
 
 ListingText FullListingText() {
-    MakeFullListing(false);
+    MakeFullListing(FullListingKind::Spread);
     return GetDataBufferAndSize();
 }
 

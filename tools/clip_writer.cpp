@@ -1,5 +1,6 @@
 #include "tools/clip_writer.h"
 
+#include "tools/ffmpeg_ptrs.h"
 #include "tools/rle8_encoder.h"
 
 extern "C" {
@@ -15,26 +16,10 @@ extern "C" {
 
 namespace {
 
-struct FormatFree {
-    void operator()(AVFormatContext* f) const {
-        if (f->pb)
-            avio_closep(&f->pb);
-        avformat_free_context(f);
-    }
-};
-struct CodecFree {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFree {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFree {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-using FormatPtr = std::unique_ptr<AVFormatContext, FormatFree>;
-using CodecPtr = std::unique_ptr<AVCodecContext, CodecFree>;
-using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
-using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
+using ffmpeg::CodecPtr;
+using ffmpeg::FramePtr;
+using ffmpeg::PacketPtr;
+using FormatPtr = ffmpeg::OutputFormatPtr;
 
 std::string ErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};

@@ -1,8 +1,9 @@
-#include "bench/full_listing.h"
+#include "tools/full_listing.h"
 
 #include "listing/listing_store.h"
 #include "listing/text_field.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -22,7 +23,7 @@ void FillWide(char* field, int size, const char* head, int n) {
 
 } // namespace
 
-void MakeFullListing(bool oneCity) {
+void MakeFullListing(FullListingKind kind) {
     ResetListing();
     for (int i = 0; i < kMaxCities; ++i) {
         char name[kCityNameSize];
@@ -30,13 +31,14 @@ void MakeFullListing(bool oneCity) {
         AddCity(name);
     }
     for (int row = 0; row < kMaxHouses; ++row) {
-        const char* city = CityAt(oneCity ? 0 : row % kMaxCities).name;
+        const char* city = CityAt(kind == FullListingKind::OneCity ? 0 : row % kMaxCities).name;
+        if (kind == FullListingKind::EveryFourthGone && row % 4 == 3)
+            city = kDeletedCity;
         char address[kAddressSize];
         FillWide(address, kAddressSize, "Street ", row);
-        // Eleven characters each: the widest 32-bit numbers are negative.
-        const int32_t price = -2147483647 + row * 3;
-        const int32_t bedrooms = -1000000000 - (row * 31) % 256;
-        const int32_t bathrooms = -1000000000 - (row * 17) % 256;
+        const int32_t price = row == 0 ? INT32_MIN : -2147483647 + row * 3;
+        const int32_t bedrooms = row == 0 ? INT32_MIN : -1000000000 - (row * 31) % 256;
+        const int32_t bathrooms = row == 0 ? INT32_MAX : -1000000000 - (row * 17) % 256;
         AddHouse(address, city, price, bedrooms, bathrooms);
         House& house = HouseAt(row);
         FillWide(house.agentName, kAgentNameSize, "Agent", row);

@@ -5,7 +5,7 @@
 //   make_listing_seeds DIR
 #include "listing/listing_file.h"
 #include "listing/listing_store.h"
-#include "listing/text_field.h"
+#include "tools/full_listing.h"
 
 #include <cstdio>
 #include <string>
@@ -31,28 +31,10 @@ std::string ComposeCurrent() {
     return std::string(text.data.get(), text.length);
 }
 
-std::string Repeat(char c, int n) {
-    return std::string(static_cast<size_t>(n), c);
-}
-
 // 16 cities and 256 houses, every text at its full width, every fourth
 // house a tombstone.
 std::string ComposeFullListing() {
-    ResetListing();
-    for (int i = 0; i < kMaxCities; ++i) {
-        std::string name = "City" + std::to_string(i);
-        name += Repeat('c', kCityNameSize - 1 - static_cast<int>(name.size()));
-        AddCity(name.c_str());
-    }
-    for (int row = 0; row < kMaxHouses; ++row) {
-        std::string address = std::to_string(row) + " ";
-        address += Repeat('a', kAddressSize - 1 - static_cast<int>(address.size()));
-        const char* city = row % 4 == 3 ? kDeletedCity : CityAt(row % kMaxCities).name;
-        AddHouse(address.c_str(), city, 100000 + row, row % 7, row % 3);
-        House& house = HouseAt(row);
-        CopyField(house.agentName, kAgentNameSize, Repeat('n', kAgentNameSize - 1).c_str());
-        CopyField(house.agentPhone, kAgentPhoneSize, Repeat('5', kAgentPhoneSize - 1).c_str());
-    }
+    MakeFullListing(FullListingKind::EveryFourthGone);
     return ComposeCurrent();
 }
 
@@ -89,8 +71,9 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
 
-    const std::string longAddress = Repeat('x', 90);
-    const std::string utf8City = "\xc3\xa9" + Repeat('e', 13) + "\xc3\xa9\xc3\xa9"; // cut mid-char
+    const std::string longAddress = std::string(90, 'x');
+    const std::string utf8City =
+        "\xc3\xa9" + std::string(13, 'e') + "\xc3\xa9\xc3\xa9"; // cut mid-char
     const HandMadeSeed seeds[] = {
         {"composed-full", ComposeFullListing()},
         {"composed-cities-only", ComposeCitiesOnly()},
