@@ -4,10 +4,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
-#include "platform_test_support.h"
+#include "tests/platform/platform_test_support.h"
+#include "tests/support/gui_driver.h"
 
 namespace {
 
@@ -21,20 +21,6 @@ QAction* ActionNamed(QWidget* menu, const QString& text) {
             return action;
     }
     return nullptr;
-}
-
-// Clicks the menu bar's title, then the item in the menu that drops down.
-void ChooseFromMenuBar(QMenuBar* bar, const QString& title, const QString& item) {
-    QAction* popupAction = ActionNamed(bar, title);
-    ASSERT_NE(popupAction, nullptr);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(popupAction).center());
-    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(popup, nullptr);
-    QAction* action = ActionNamed(popup, item);
-    ASSERT_NE(action, nullptr);
-    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(action).center());
-    if (QApplication::activePopupWidget() != nullptr)
-        QApplication::activePopupWidget()->close(); // a grayed item leaves it open
 }
 
 TEST(MenuBar, IsBuiltFromTheClassMenuWithMnemonicsAndItsStates) {
@@ -62,8 +48,8 @@ TEST(MenuBar, IsBuiltFromTheClassMenuWithMnemonicsAndItsStates) {
 TEST(MenuBar, ChoicesArriveAsCommandsAndGrayedItemsSendNothing) {
     TestWindow test;
     recorder.Clear();
-    ChooseFromMenuBar(MenuBarOf(test), "&File", "&Open");
-    ChooseFromMenuBar(MenuBarOf(test), "&File", "&New"); // grayed
+    ChooseMenuBarItem(test.frame(), "&File", "&Open");
+    ChooseMenuBarItem(test.frame(), "&File", "&New"); // grayed
     std::vector<Recorded> commands = recorder.Of(MessageKind::Command);
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].id, 101);
@@ -76,15 +62,20 @@ TEST(PopupMenu, TheChoiceArrivesAsACommandAndIsReturned) {
     Menu popup = GetSubMenu(loaded, 0);
     ASSERT_NE(popup, nullptr);
     QPoint shownAt;
-    QTimer::singleShot(0, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        shownAt = menu->pos();
-        QAction* other = ActionNamed(menu, "&Other");
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(other).center());
-    });
-    recorder.Clear();
-    EXPECT_EQ(ShowPopupMenu(popup, 120, 130, test.window()), 114);
+    {
+        ModalScript script;
+        script.Then([&](QWidget* shown) {
+            auto* menu = qobject_cast<QMenu*>(shown);
+            ASSERT_NE(menu, nullptr);
+            shownAt = menu->pos();
+            QAction* other = ActionNamed(menu, "&Other");
+            ASSERT_NE(other, nullptr);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(other).center());
+        });
+        recorder.Clear();
+        EXPECT_EQ(ShowPopupMenu(popup, 120, 130, test.window()), 114);
+        EXPECT_EQ(script.Popups(), QStringList{"&Properties|&Other"});
+    }
     EXPECT_EQ(shownAt, QPoint(120, 130));
     std::vector<Recorded> commands = recorder.Of(MessageKind::Command);
     ASSERT_EQ(commands.size(), 1u);
@@ -92,10 +83,12 @@ TEST(PopupMenu, TheChoiceArrivesAsACommandAndIsReturned) {
     EXPECT_EQ(commands[0].code, kCodeClicked);
 
     // Escape chooses nothing.
-    QTimer::singleShot(0,
-                       [] { QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape); });
-    recorder.Clear();
-    EXPECT_EQ(ShowPopupMenu(popup, 120, 130, test.window()), 0);
+    {
+        ModalScript script; // closes the popup with Escape
+        recorder.Clear();
+        EXPECT_EQ(ShowPopupMenu(popup, 120, 130, test.window()), 0);
+        EXPECT_EQ(script.Popups().size(), 1);
+    }
     EXPECT_TRUE(recorder.Of(MessageKind::Command).empty());
     DestroyMenu(loaded);
 }

@@ -245,6 +245,8 @@ void ChooseMenuBarItem(QMenuBar* bar, QAction* title, QAction* item,
     if (whileOpen)
         QTimer::singleShot(0, whileOpen);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    if (menu->isVisible())
+        menu->close(); // a grayed item leaves it open
     QApplication::processEvents();
 }
 

@@ -106,7 +106,8 @@ void ChooseTab(QWidget* sheet, int index);
 void ChooseFile(QWidget* fileDialog, const QString& path);
 
 // Chooses an item of a menu bar with the mouse: the menu's title, then the
-// item, once its menu shows. By their texts ("&File", "E&xit"), or by the
+// item, once its menu shows (a grayed item chooses nothing, and the menu is
+// closed after it). By their texts ("&File", "E&xit"), or by the
 // actions themselves. `whileOpen` runs as soon as the item's command is
 // under way: inside the modal dialog it opens, for one.
 void ChooseMenuBarItem(QWidget* window, const QString& title, const QString& item,
