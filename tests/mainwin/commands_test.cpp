@@ -29,6 +29,18 @@ constexpr int kAddressField = 701;
 constexpr int kPriceField = 702;
 constexpr int kHouseChoice = 801;
 
+// Remove House, choosing the first house its dialog lists; the titles of
+// the dialogs that ran come back.
+QStringList RemoveFirstListedHouse() {
+    ModalScript script;
+    script.Then([](QWidget* dialog) {
+        ChooseListEntry(dialog, kHouseChoice, 0);
+        ClickButton(dialog, kOk);
+    });
+    ChooseMenuItem(111);
+    return script.Modals();
+}
+
 void ExpectStatus(const std::string& city, const std::string& count) {
     EXPECT_EQ(StatusText(0), "Currently selected:  " + city);
     EXPECT_EQ(StatusText(1), "Number of houses:  " + count);
@@ -145,14 +157,7 @@ TEST_F(CommandTest, StatusBarFollowsEveryChangeOfTheListing) {
     ExpectStatus("Lakeside", "4");
     EXPECT_EQ(ColumnTexts(0).last(), "Fir Road 2");
 
-    {
-        ModalScript script;
-        script.Then([](QWidget* dialog) {
-            ChooseListEntry(dialog, kHouseChoice, 0);
-            ClickButton(dialog, kOk);
-        });
-        ChooseMenuItem(111);
-    }
+    EXPECT_EQ(RemoveFirstListedHouse(), QStringList{"Remove a house from the listing"});
     ExpectStatus("Lakeside", "3");
     EXPECT_FALSE(ColumnTexts(0).contains("Oak Avenue 4"));
 
@@ -183,16 +188,8 @@ TEST_F(CommandTest, RemovalAfterASortTakesTheRemovedHousesOwnRow) {
     ClickHeader(2); // by price: Aspen Court 1, Birch Lane 9, Oak Avenue 4
     SetMenuItemEnabled(GetWindowMenu(appState.mainWindow), 111, true); // as Open leaves it
     ASSERT_EQ(ColumnTexts(0).first(), "Aspen Court 1");
-    {
-        // The dialog lists the city's houses in table order: Oak Avenue 4 first.
-        ModalScript script;
-        script.Then([](QWidget* dialog) {
-            ChooseListEntry(dialog, kHouseChoice, 0);
-            ClickButton(dialog, kOk);
-        });
-        ChooseMenuItem(111);
-        EXPECT_EQ(script.Modals(), QStringList{"Remove a house from the listing"});
-    }
+    // The dialog lists the city's houses in table order: Oak Avenue 4 first.
+    EXPECT_EQ(RemoveFirstListedHouse(), QStringList{"Remove a house from the listing"});
     EXPECT_STREQ(HouseAt(1).city, "deleted");
     EXPECT_EQ(ColumnTexts(0), (QStringList{"Aspen Court 1", "Birch Lane 9"}));
     ExpectStatus("Lakeside", "2");
