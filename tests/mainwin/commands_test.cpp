@@ -23,7 +23,6 @@ const char kListing[] = "3\nRiverton\nLakeside\nHilltop\n"
                         "Aspen Court 1,Lakeside,250,3,2,Ed,555-05\n";
 
 // Control numbers of the dialogs' fields.
-constexpr int kOk = 1;
 constexpr int kCityField = 501;
 constexpr int kAddressField = 701;
 constexpr int kPriceField = 702;
@@ -35,7 +34,7 @@ QStringList RemoveFirstListedHouse() {
     ModalScript script;
     script.Then([](QWidget* dialog) {
         ChooseListEntry(dialog, kHouseChoice, 0);
-        ClickButton(dialog, kOk);
+        ClickButton(dialog, kOkButton);
     });
     ChooseMenuItem(111);
     return script.Modals();
@@ -150,7 +149,7 @@ TEST_F(CommandTest, StatusBarFollowsEveryChangeOfTheListing) {
             TypeText(dialog, kAddressField, "Fir Road 2");
             TypeText(dialog, kCityField, "Lakeside");
             TypeText(dialog, kPriceField, "500");
-            ClickButton(dialog, kOk);
+            ClickButton(dialog, kOkButton);
         });
         ChooseMenuItem(110);
     }

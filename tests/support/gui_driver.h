@@ -10,7 +10,7 @@
 //     ModalScript script;
 //     script.Then([](QWidget* dialog) {
 //         TypeText(dialog, kCityNameField, "Riverton");
-//         ClickButton(dialog, kOk);
+//         ClickButton(dialog, kOkButton);
 //     });
 //     ChooseMenuItem(kAddCityCommand);   // returns when the dialog closed
 //     EXPECT_TRUE(script.Messages().isEmpty());
