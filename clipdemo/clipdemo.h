@@ -1,5 +1,6 @@
 // clipdemo: a window with a menu from which a demo dialog plays, stops and
-// steps through a clip in an animation control.
+// steps through a clip in an animation control. Started with a FILE, it
+// opens the dialog on that clip at once.
 #pragma once
 
 #include "platform/platform.h"
@@ -29,4 +30,7 @@ extern const ProgramResources kClipDemoResources;
 int ClipDemoMain(Instance instance, ShowState show);
 long MainWndProc(Window window, const Message& message);
 long DemoDlgProc(Window dialog, const Message& message);
+// The clip that Play opens: "TARVO.AVI" until a program's FILE replaces it;
+// the text must outlive the program's run.
+void SetDemoClip(const char* path);
 long AboutDlgProc(Window dialog, const Message& message);

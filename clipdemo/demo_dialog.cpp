@@ -4,6 +4,16 @@
 
 #include <cstdint>
 
+namespace {
+
+const char* demoClip = "TARVO.AVI"; // looked for in the current folder
+
+} // namespace
+
+void SetDemoClip(const char* path) {
+    demoClip = path;
+}
+
 long DemoDlgProc(Window dialog, const Message& message) {
     static bool playing = false;
     static int32_t seekFrame = 1;
@@ -32,7 +42,7 @@ long DemoDlgProc(Window dialog, const Message& message) {
             return 1;
         playing = true;
         // A clip that cannot be opened leaves the control empty; nothing is reported.
-        OpenClip(animation, "TARVO.AVI");
+        OpenClip(animation, demoClip);
         PlayClip(animation, 0, kClipLastFrame, kClipRepeatForever);
         return 1;
     case kDemoStop:

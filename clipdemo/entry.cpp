@@ -22,5 +22,9 @@ int ClipDemoMain(Instance instance, ShowState show) {
         return 0;
     ShowWindow(window, show);
     PaintWindowNow(window);
+    if (const char* file = ProgramFile()) {
+        SetDemoClip(file);
+        MainWndProc(window, Message{MessageKind::Command, kCmdRunDemo});
+    }
     return RunMessageLoop();
 }

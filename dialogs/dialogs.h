@@ -18,6 +18,9 @@ long AgentInfoPageProc(Window page, const Message& message);
 
 // File commands: 1 on success, 0 otherwise (the failure already shown).
 int OpenListingFile(Window owner);
+// Opens the listing at `path` (made absolute first) as Open does with the
+// path its dialog gives: the same checks and messages.
+int OpenListingFileAt(Window owner, const char* path);
 int WriteListingFile(Window owner);
 int SaveListingAs(Window owner);
 void ProcessCDError(unsigned code, Window owner);

@@ -23,11 +23,26 @@ const FileFilter kListingFilters[] = {
     {"All Files (*.*)", "*.*"},
 };
 
-// What a file dialog fills in before the path becomes the current one.
+// What a file dialog fills in before the path becomes the current one, and
+// the folder it starts in.
 struct ChosenFile {
     char path[kFilePathSize];
     char title[kFilePathSize];
+    char folder[kFilePathSize];
 };
+
+// The folder part of the current file path, in `folder`; null when there is
+// no current file or its path names no folder.
+const char* CurrentFileFolder(char (&folder)[kFilePathSize]) {
+    const char* slash = std::strrchr(currentFilePath, '/');
+    if (slash == nullptr)
+        return nullptr;
+    const size_t length =
+        slash == currentFilePath ? 1 : static_cast<size_t>(slash - currentFilePath);
+    std::memcpy(folder, currentFilePath, length);
+    folder[length] = '\0';
+    return folder;
+}
 
 FileDialogRequest MakeFileRequest(Window owner, ChosenFile& chosen, const char* title,
                                   const char* defaultExtension, unsigned options) {
@@ -42,7 +57,9 @@ FileDialogRequest MakeFileRequest(Window owner, ChosenFile& chosen, const char* 
     request.pathSize = kFilePathSize;
     request.fileTitle = chosen.title;
     request.fileTitleSize = kFilePathSize;
-    request.initialFolder = nullptr;
+    // The folder of the current file; without one, the platform's choice
+    // (the folder last chosen).
+    request.initialFolder = CurrentFileFolder(chosen.folder);
     request.title = title;
     request.defaultExtension = defaultExtension;
     request.options = options;
@@ -109,6 +126,20 @@ int WriteListingTo(const char* path, Window owner) {
     return 1;
 }
 
+// Reads the chosen file into the listing: what Open does once it has a
+// path, whether from its dialog or from the command line. 1 when the listing
+// was read; the chosen file is then the current one.
+int ReadChosenListing(Window owner, const ChosenFile& chosen) {
+    ListingText text;
+    if (!ReadWholeFile(chosen.path, owner, &text))
+        return 0;
+    // A refused file leaves the listing, and so the current path, as it was.
+    if (!ParseListing(std::move(text.data), text.length))
+        return 0;
+    MakeCurrent(chosen);
+    return 1;
+}
+
 } // namespace
 
 int OpenListingFile(Window owner) {
@@ -120,14 +151,21 @@ int OpenListingFile(Window owner) {
         ProcessCDError(LastFileDialogError(), owner);
         return 0;
     }
-    ListingText text;
-    if (!ReadWholeFile(chosen.path, owner, &text))
+    return ReadChosenListing(owner, chosen);
+}
+
+int OpenListingFileAt(Window owner, const char* path) {
+    ChosenFile chosen;
+    chosen.title[0] = '\0';
+    // A path too long for the buffer is refused as the dialog refuses one.
+    if (!MakeAbsolutePath(path, chosen.path, kFilePathSize)) {
+        ProcessCDError(kDialogBufferTooSmall, owner);
         return 0;
-    // A refused file leaves the listing, and so the current path, as it was.
-    if (!ParseListing(std::move(text.data), text.length))
-        return 0;
-    MakeCurrent(chosen);
-    return 1;
+    }
+    const char* slash = std::strrchr(chosen.path, '/');
+    std::snprintf(chosen.title, sizeof chosen.title, "%s",
+                  slash != nullptr ? slash + 1 : chosen.path);
+    return ReadChosenListing(owner, chosen);
 }
 
 int WriteListingFile(Window owner) {

@@ -20,6 +20,8 @@ int AppMain(Instance instance, ShowState show) {
         return 0;
     if (!CreateMainWindow(instance, show))
         return 0;
+    if (const char* file = ProgramFile())
+        OpenStartFile(appState.mainWindow, file);
     return RunMessageLoop();
 }
 

@@ -29,8 +29,10 @@ void ShowTextError(Window owner, int textNumber) {
     ShowError(owner, text);
 }
 
-void OpenListing(Window mainWindow) {
-    if (OpenListingFile(mainWindow) == 1) {
+// After an Open, from the menu or the command line: a listing that was read
+// makes Save and Remove House available and names its file in the title.
+void ShowOpenedListing(Window mainWindow, int opened) {
+    if (opened == 1) {
         EnableMenuItem(mainWindow, kCmdSave);
         EnableMenuItem(mainWindow, kCmdRemoveHouse);
         RedrawMenuBar(mainWindow);
@@ -40,6 +42,10 @@ void OpenListing(Window mainWindow) {
         RepaintWindow(mainWindow);
     }
     RefreshStatusBar();
+}
+
+void OpenListing(Window mainWindow) {
+    ShowOpenedListing(mainWindow, OpenListingFile(mainWindow));
 }
 
 void SaveListingUnderNewName(Window mainWindow) {
@@ -80,6 +86,10 @@ void StartNewListing(Window mainWindow) {
 }
 
 } // namespace
+
+void OpenStartFile(Window mainWindow, const char* path) {
+    ShowOpenedListing(mainWindow, OpenListingFileAt(mainWindow, path));
+}
 
 void MakeTitleFromOpenedPath(const char* path, char* title, int size) {
     if (size <= 0)

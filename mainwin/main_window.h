@@ -19,6 +19,10 @@ bool ResizeChildControls(Window mainWindow);
 // commands it does not know get default processing.
 long OnMainCommand(Window mainWindow, const Message& message);
 
+// Opens the listing file given on the command line, as File > Open opens
+// the file chosen in its dialog.
+void OpenStartFile(Window mainWindow, const char* path);
+
 // The window title after an Open: the path without its last four characters
 // when it contains ".txt", else the whole path.
 void MakeTitleFromOpenedPath(const char* path, char* title, int size);

@@ -29,7 +29,13 @@ class OutputFile {
     bool Create(const char* path);
     bool Write(const void* data, long long size);
     bool Commit();
+
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// The absolute form of `path`, taken against the current folder, written
+// into buf the way the file dialogs give their paths; false (and an empty
+// buf) when it does not fit in `size` bytes.
+bool MakeAbsolutePath(const char* path, char* buf, int size);

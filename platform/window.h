@@ -50,13 +50,22 @@ using MessageProc = long (*)(Window window, const Message& message);
 // What the handler does not take.
 long DefaultWindowProc(Window window, const Message& message);
 
+struct ProgramHelp;
+
 // Runs a program: makes the toolkit's application with the program's
 // resources, then calls `entry` with the instance and the initial show state
 // and returns its result. Without a display it prints one line to stderr and
-// returns 1.
+// returns 1. With `help`, the command line is the program's (see
+// command_line.h): --help and --version answer without a display, a wrong
+// command line ends with 2, and ProgramFile() gives the FILE; without it,
+// every word goes to the toolkit.
 enum class ShowState { Default, Normal, Minimized, Maximized, Hidden };
 using ProgramEntry = int (*)(Instance instance, ShowState show);
-int RunProgram(int argc, char** argv, const ProgramResources* resources, ProgramEntry entry);
+int RunProgram(int argc, char** argv, const ProgramResources* resources, ProgramEntry entry,
+               const ProgramHelp* help = nullptr);
+
+// The FILE of the command line as given, or null when there was none.
+const char* ProgramFile();
 
 // The instance of resources without running a program (tests; tools).
 Instance MakeInstance(const ProgramResources* resources);

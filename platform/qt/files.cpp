@@ -1,6 +1,10 @@
 // Files the programs read and replace.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <cstring>
 
 #include "platform/files.h"
 
@@ -67,4 +71,22 @@ bool OutputFile::Commit() {
     if (!impl_->file.isOpen() || impl_->failed)
         return false;
     return impl_->file.commit();
+}
+
+bool MakeAbsolutePath(const char* path, char* buf, int size) {
+    if (buf == nullptr || size <= 0)
+        return false;
+    buf[0] = '\0';
+    if (path == nullptr)
+        return false;
+    const QString name = QFile::decodeName(path);
+    const QByteArray absolute =
+        name.isEmpty()
+            ? QByteArray()
+            : QFile::encodeName(QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()));
+    if (absolute.size() + 1 > size)
+        return false;
+    std::memcpy(buf, absolute.constData(), static_cast<size_t>(absolute.size()));
+    buf[absolute.size()] = '\0';
+    return true;
 }

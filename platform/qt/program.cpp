@@ -10,6 +10,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "platform/command_line.h"
 #include "platform/qt/qt_support.h"
 #include "platform/window.h"
 
@@ -67,10 +68,31 @@ int pendingQuitCode = 0;
 bool quitPending = false;
 QEventLoop* runningLoop = nullptr;
 
+CommandLine commandLine; // the program's, while it runs
+
 } // namespace
 
-int RunProgram(int argc, char** argv, const ProgramResources* resources, ProgramEntry entry) {
+int RunProgram(int argc, char** argv, const ProgramResources* resources, ProgramEntry entry,
+               const ProgramHelp* help) {
     const char* program = ProgramName(argc, argv, resources);
+    if (help != nullptr) {
+        commandLine = ParseCommandLine(argc, argv, program, PROGRAM_VERSION, *help);
+        switch (commandLine.action) {
+        case CommandLineAction::Run:
+            break;
+        case CommandLineAction::Help:
+        case CommandLineAction::Version:
+            std::fputs(commandLine.text.c_str(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        case CommandLineAction::Refuse:
+            std::fputs(commandLine.text.c_str(), stderr);
+            return 2;
+        }
+        // The toolkit sees its own words only, so that a FILE never reads
+        // as one of its options.
+        argc = static_cast<int>(commandLine.toolkitArgs.size()) - 1;
+        argv = commandLine.toolkitArgs.data();
+    }
     if (!HasEnvironment("QT_QPA_PLATFORM") && !HasEnvironment("DISPLAY") &&
         !HasEnvironment("WAYLAND_DISPLAY")) {
         std::fprintf(stderr, "%s: cannot open a display\n", program);
@@ -91,6 +113,10 @@ int RunProgram(int argc, char** argv, const ProgramResources* resources, Program
     int result = entry(programInstance, ShowState::Default);
     DeleteRemainingWindows();
     return result;
+}
+
+const char* ProgramFile() {
+    return commandLine.hasFile ? commandLine.file.c_str() : nullptr;
 }
 
 void InitStandardControls() {
