@@ -2,7 +2,10 @@
 #
 # GUI tests run in-process on Qt's offscreen platform, each with a runtime
 # folder of its own; the whole run keeps the caller's environment otherwise
-# (end-to-end tests need a real X server).
+# (end-to-end tests need a real X server). Each GUI test program makes a
+# configuration folder of its own (XDG_CONFIG_HOME, see
+# tests/support/gui_test_main.cpp), so that what the programs remember never
+# leaks between tests or into the user's own.
 
 # Under the sanitizers every report fails its test. Leak reports from inside
 # Qt, fontconfig and FFmpeg are suppressed by tests/sanitizer/lsan.supp.

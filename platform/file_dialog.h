@@ -34,7 +34,7 @@ struct FileDialogRequest {
     int pathSize;
     char* fileTitle; // out: the chosen name without its folder
     int fileTitleSize;
-    const char* initialFolder; // null: the current folder
+    const char* initialFolder; // null: the folder last chosen in one, else the current folder
     const char* title;
     const char* defaultExtension; // added when the typed name has none
     unsigned options;

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 
 #include <cstring>
 
@@ -41,6 +42,25 @@ class FileDialog : public QFileDialog {
   private:
     bool pathMustExist_;
 };
+
+// The folder of the file last chosen in an Open or Save As dialog, kept in
+// the user's configuration folder; the one thing a program remembers.
+const char kLastFolderKey[] = "FileDialogs/lastFolder";
+
+QSettings ProgramSettings(const FileDialogRequest& request) {
+    const ProgramResources* resources = InstanceResources(request.instance);
+    const QString program = resources != nullptr && resources->programName != nullptr
+                                ? TextFromBytes(resources->programName)
+                                : QCoreApplication::applicationName();
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, program, program);
+}
+
+QString StartFolder(const FileDialogRequest& request) {
+    if (request.initialFolder != nullptr)
+        return QFile::decodeName(request.initialFolder);
+    const QString last = ProgramSettings(request).value(kLastFolderKey).toString();
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::currentPath();
+}
 
 // "Text Files (*.TXT)" with pattern "*.TXT" stays as it is; a description
 // without its patterns gets them added, as the dialog reads them from there.
@@ -121,8 +141,7 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
         dialog->setOption(QFileDialog::DontConfirmOverwrite);
     if (request.title != nullptr)
         dialog->setWindowTitle(TextFromBytes(request.title));
-    dialog->setDirectory(request.initialFolder != nullptr ? QFile::decodeName(request.initialFolder)
-                                                          : QDir::currentPath());
+    dialog->setDirectory(StartFolder(request));
     QStringList filters;
     for (const FileFilter& filter : request.filters)
         filters << NameFilter(filter);
@@ -160,6 +179,7 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
         gLastFileDialogError = kDialogBufferTooSmall;
         return false;
     }
+    ProgramSettings(request).setValue(kLastFolderKey, chosen.absolutePath());
     gLastFileDialogError = kDialogCancelled;
     return true;
 }

@@ -41,6 +41,19 @@ bool HasEnvironment(const char* name) {
     return value != nullptr && value[0] != '\0';
 }
 
+// Whether a display or another platform is named, in the environment or
+// by the toolkit's -platform option.
+bool NamesPlatform(int argc, char** argv) {
+    if (HasEnvironment("QT_QPA_PLATFORM") || HasEnvironment("DISPLAY") ||
+        HasEnvironment("WAYLAND_DISPLAY"))
+        return true;
+    for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0)
+            return true;
+    }
+    return false;
+}
+
 const char* ProgramName(int argc, char** argv, const ProgramResources* resources) {
     if (argc > 0 && argv != nullptr && argv[0] != nullptr && argv[0][0] != '\0') {
         const char* slash = std::strrchr(argv[0], '/');
@@ -93,8 +106,7 @@ int RunProgram(int argc, char** argv, const ProgramResources* resources, Program
         argc = static_cast<int>(commandLine.toolkitArgs.size()) - 1;
         argv = commandLine.toolkitArgs.data();
     }
-    if (!HasEnvironment("QT_QPA_PLATFORM") && !HasEnvironment("DISPLAY") &&
-        !HasEnvironment("WAYLAND_DISPLAY")) {
+    if (!NamesPlatform(argc, argv)) {
         std::fprintf(stderr, "%s: cannot open a display\n", program);
         return 1;
     }

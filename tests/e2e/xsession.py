@@ -232,6 +232,9 @@ class XServer:
         runtime = os.path.join(self.workdir, "runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
         env["XDG_RUNTIME_DIR"] = runtime
+        # What the programs remember (the file dialogs' last folder) stays
+        # in the test's own folder, fresh for every run.
+        env["XDG_CONFIG_HOME"] = os.path.join(self.workdir, "config")
         if extra:
             env.update(extra)
         return env
@@ -306,16 +309,17 @@ class Program:
     """A program started on the server, as a user starts it; a context
     manager that ends it if the test leaves while it still runs."""
 
-    def __init__(self, server, binary, cwd):
+    def __init__(self, server, binary, cwd, args=()):
         self.server = server
         self.binary = binary
         self.cwd = cwd
+        self.args = list(args)
         self.process = None
 
     def __enter__(self):
         log = open(os.path.join(self.server.workdir,
                                 os.path.basename(self.binary) + ".log"), "ab")
-        self.process = subprocess.Popen([self.binary], cwd=self.cwd,
+        self.process = subprocess.Popen([self.binary, *self.args], cwd=self.cwd,
                                         env=self.server.environment(),
                                         stdin=subprocess.DEVNULL, stdout=log, stderr=log,
                                         preexec_fn=_die_with_parent)
