@@ -63,10 +63,15 @@ fuzz: build-fuzz
 # icons, the demo clip, the sample listing) below PREFIX; see cmake/Install.cmake.
 # `make install PREFIX=$HOME/.local` installs for the current user alone.
 PREFIX ?= /usr/local
-.PHONY: install
+.PHONY: install package
 
 install: build
 	@cmake --install $(BUILD_DIR) --prefix "$(abspath $(PREFIX))" --strip
+
+# A Debian package of both programs in $(BUILD_DIR)/package/: install it with
+# `sudo apt install ./$(BUILD_DIR)/package/domivale_*.deb` (see cmake/Package.cmake).
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB
 
 # Benchmarks against their floors, built in Release in a tree of their own;
 # prints one table of ratios (see bench/run.py and docs/performance.md).

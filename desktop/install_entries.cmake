@@ -5,7 +5,8 @@
 # files go; the entries name the paths the programs will run from.
 #
 # Expects DESKTOP_SOURCE_DIR, DESKTOP_STAGE_DIR, DESKTOP_BINDIR and
-# DESKTOP_DATADIR (the last two relative to the prefix, or absolute).
+# DESKTOP_DATADIR (the last two relative to the prefix, or absolute), and
+# DESKTOP_DOMIVALE_ID and DESKTOP_CLIPDEMO_ID, the entries' names.
 
 get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
 
@@ -43,11 +44,13 @@ resolve("${DESKTOP_BINDIR}" bindir)
 resolve("${DESKTOP_DATADIR}" datadir)
 
 foreach(program domivale clipdemo)
+    string(TOUPPER "${program}" upper)
+    set(id "${DESKTOP_${upper}_ID}")
     exec_value("${bindir}/${program}" DESKTOP_EXEC)
     # clipdemo plays TARVO.AVI from the folder it starts in: the clip's.
     string_value("${datadir}/clipdemo" DESKTOP_PATH)
-    configure_file("${DESKTOP_SOURCE_DIR}/${program}.desktop.in"
-                   "${DESKTOP_STAGE_DIR}/${program}.desktop" @ONLY)
-    file(INSTALL "${DESKTOP_STAGE_DIR}/${program}.desktop"
+    configure_file("${DESKTOP_SOURCE_DIR}/${id}.desktop.in"
+                   "${DESKTOP_STAGE_DIR}/${id}.desktop" @ONLY)
+    file(INSTALL "${DESKTOP_STAGE_DIR}/${id}.desktop"
          DESTINATION "${datadir}/applications")
 endforeach()
