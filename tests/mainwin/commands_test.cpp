@@ -6,6 +6,7 @@
 #include <QTest>
 #include <string>
 
+#include "dialogs/dialogs.h"
 #include "listing/listing_store.h"
 #include "mainwin/main_window.h"
 #include "platform/qt/qt_support.h"
@@ -96,6 +97,99 @@ TEST_F(CommandTest, OpenAndSaveAsSetTitleAndMenuItems) {
     }
     EXPECT_EQ(TitleText(), saved);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(saved)));
+}
+
+// What a user sees after an Open: messages, title, menu items, cities.
+struct AfterOpen {
+    QStringList messages;
+    std::string title;
+    bool save, removeHouse;
+    QStringList cities;
+    std::string currentPath;
+};
+
+AfterOpen SeenAfterOpen(const ModalScript& script) {
+    return {
+        script.messages, TitleText(),      MenuItem(102)->isEnabled(), MenuItem(111)->isEnabled(),
+        CityLabels(),    CurrentFilePath()};
+}
+
+void StartAfresh() {
+    ClickToolButton(100); // New
+    SetWindowTitle(appState.mainWindow, "Domivale Sample");
+    SetMenuItemEnabled(GetWindowMenu(appState.mainWindow), 102, false);
+    SetCurrentFilePath("");
+    OpenTreeRoot();
+}
+
+// The command line's FILE, given relative to the current folder, ends as
+// the same file chosen in File > Open's dialog does, refusals included.
+TEST_F(CommandTest, TheStartFileOpensAsFileOpenDoes) {
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    std::string sixteen = "17\n";
+    for (int i = 0; i < 17; ++i)
+        sixteen += "Town" + std::to_string(i) + "\n";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message; // null: the listing opens
+    } cases[] = {
+        {"homes.txt", kListing, nullptr},
+        {"my homes.TXT", kListing, nullptr},
+        {"empty.txt", "", "Zero bytes read."},
+        {"crowded.txt", sixteen, "Number of cities must be between 1 and 16"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteListingFile(dir, c.name, c.text.c_str());
+        StartAfresh();
+        AfterOpen byDialog;
+        {
+            ModalScript script;
+            script.Then([&](QWidget* dialog) { ChooseFile(dialog, QString::fromStdString(path)); });
+            ChooseMenuItem(101);
+            byDialog = SeenAfterOpen(script);
+        }
+        StartAfresh();
+        AfterOpen byFile;
+        {
+            ModalScript script;
+            OpenStartFile(appState.mainWindow, c.name);
+            QTest::qWait(50); // the script's last look
+            byFile = SeenAfterOpen(script);
+        }
+        EXPECT_EQ(byFile.messages, byDialog.messages);
+        EXPECT_EQ(byFile.title, byDialog.title);
+        EXPECT_EQ(byFile.save, byDialog.save);
+        EXPECT_EQ(byFile.removeHouse, byDialog.removeHouse);
+        EXPECT_EQ(byFile.cities, byDialog.cities);
+        EXPECT_EQ(byFile.currentPath, byDialog.currentPath);
+        if (c.message == nullptr) {
+            EXPECT_TRUE(byFile.messages.isEmpty()) << byFile.messages.join('\n').toStdString();
+            EXPECT_EQ(byFile.currentPath, path); // absolute
+            EXPECT_EQ(byFile.cities, (QStringList{"Hilltop", "Lakeside", "Riverton"}));
+        } else {
+            EXPECT_EQ(byFile.messages.value(0).toStdString().rfind(c.message, 0), 0u)
+                << byFile.messages.join('\n').toStdString();
+            EXPECT_EQ(byFile.title, "Domivale Sample");
+            EXPECT_FALSE(byFile.save);
+        }
+    }
+
+    // A file that is not there, which the dialog would not let through.
+    StartAfresh();
+    {
+        ModalScript script;
+        OpenStartFile(appState.mainWindow, "missing.txt");
+        QTest::qWait(50);
+        EXPECT_EQ(script.messages, QStringList{"File open failed."});
+    }
+    EXPECT_EQ(TitleText(), "Domivale Sample");
+    EXPECT_TRUE(CityLabels().isEmpty());
+    EXPECT_STREQ(CurrentFilePath(), "");
+    QDir::setCurrent(previous);
 }
 
 TEST_F(CommandTest, NewEmptiesTheViewsAndGraysRemoveHouseOnly) {

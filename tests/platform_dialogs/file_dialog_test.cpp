@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -95,6 +96,57 @@ TEST(PdlgFileDialog, OpenAddsTheDefaultExtensionAndRefusesAMissingFile) {
     EXPECT_EQ(LastFileDialogError(), 0u);
     EXPECT_STREQ(open.path, QFile::encodeName(dir.filePath("homes.txt")).constData());
     EXPECT_STREQ(open.title, "homes.txt");
+}
+
+// A dialog with no folder of its own starts in the folder of the file last
+// chosen, by Open or Save As, in this run or an earlier one (the settings
+// file); with none chosen yet, or that folder gone, in the current folder.
+TEST(PdlgFileDialog, WithoutAFolderItStartsWhereTheLastFileWasChosen) {
+    QTemporaryDir first, second;
+    WriteFile(first.filePath("homes.txt"), "0\n0\n");
+    auto startFolder = [](bool save) {
+        Request request(QString(), save ? "Save File As" : "Open a File", "txt", 0);
+        request.request.initialFolder = nullptr;
+        QString folder;
+        OnNextModal([&](QWidget* modal) {
+            QFileDialog* dialog = AsFileDialog(modal);
+            ASSERT_NE(dialog, nullptr);
+            folder = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        save ? RunSaveFileDialog(request.request) : RunOpenFileDialog(request.request);
+        return folder;
+    };
+    auto choose = [](const QString& folder, const QString& name, bool save) {
+        Request request(folder, "Choose", "txt", 0);
+        OnNextModal([&](QWidget* modal) { TypeName(AsFileDialog(modal), name); });
+        ASSERT_TRUE(save ? RunSaveFileDialog(request.request) : RunOpenFileDialog(request.request));
+    };
+    const QString program = QCoreApplication::applicationName();
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, program, program).clear();
+    const QString here = QDir::currentPath();
+    EXPECT_EQ(startFolder(false), here);
+
+    choose(first.path(), "homes.txt", false);
+    EXPECT_EQ(startFolder(false), first.path());
+    EXPECT_EQ(startFolder(true), first.path());
+
+    choose(second.path(), "saved.txt", true);
+    EXPECT_EQ(startFolder(false), second.path());
+    {
+        // Cancelling remembers nothing.
+        Request request(first.path(), "Open a File", "txt", 0);
+        OnNextModal([](QWidget* modal) { AsFileDialog(modal)->reject(); });
+        EXPECT_FALSE(RunOpenFileDialog(request.request));
+    }
+    EXPECT_EQ(startFolder(true), second.path());
+
+    // Kept in the user's configuration folder, under the program's name.
+    const QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
+    EXPECT_TRUE(QDir(config).exists(program + "/" + program + ".conf")) << config.toStdString();
+
+    ASSERT_TRUE(second.remove());
+    EXPECT_EQ(startFolder(false), here);
 }
 
 TEST(PdlgFileDialog, TextFilterShowsNamesWhateverTheirCase) {
