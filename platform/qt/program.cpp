@@ -121,7 +121,9 @@ int RunProgram(int argc, char** argv, const ProgramResources* resources, Program
         QApplication::setApplicationName(QString::fromUtf8(resources->programName));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    programInstance = MakeInstance(resources);
+    // One instance for the program's resources, however often it runs.
+    if (programInstance == nullptr || InstanceResources(programInstance) != resources)
+        programInstance = MakeInstance(resources);
     int result = entry(programInstance, ShowState::Default);
     DeleteRemainingWindows();
     return result;
