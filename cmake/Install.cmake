@@ -17,6 +17,17 @@ set(DOMIVALE_APP_ID org.domivale.domivale)
 set(CLIPDEMO_APP_ID org.domivale.clipdemo)
 
 install(TARGETS domivale clipdemo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (make install, the package) also drops the compilers'
+# notes, as Debian strips its own programs.
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        foreach(program domivale clipdemo)
+            execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+                COMMAND_ERROR_IS_FATAL ANY)
+        endforeach()
+    endif()
+")
 
 set(ICON_DIR ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 # The windows' own icons: domivale's green conifer, clipdemo's film strip.
