@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <filesystem>
 #include <string>
 
 #include "dialogs/dialogs.h"
@@ -109,9 +110,8 @@ struct AfterOpen {
 };
 
 AfterOpen SeenAfterOpen(const ModalScript& script) {
-    return {
-        script.messages, TitleText(),      MenuItem(102)->isEnabled(), MenuItem(111)->isEnabled(),
-        CityLabels(),    CurrentFilePath()};
+    return {script.Messages(),          TitleText(),  MenuItem(102)->isEnabled(),
+            MenuItem(111)->isEnabled(), CityLabels(), CurrentFilePath()};
 }
 
 void StartAfresh() {
@@ -125,9 +125,9 @@ void StartAfresh() {
 // The command line's FILE, given relative to the current folder, ends as
 // the same file chosen in File > Open's dialog does, refusals included.
 TEST_F(CommandTest, TheStartFileOpensAsFileOpenDoes) {
-    QTemporaryDir dir;
-    const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    TempFolder dir;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
     std::string sixteen = "17\n";
     for (int i = 0; i < 17; ++i)
         sixteen += "Town" + std::to_string(i) + "\n";
@@ -143,7 +143,8 @@ TEST_F(CommandTest, TheStartFileOpensAsFileOpenDoes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = WriteListingFile(dir, c.name, c.text.c_str());
+        const std::string path = dir.File(c.name).string();
+        WriteFile(path, c.text);
         StartAfresh();
         AfterOpen byDialog;
         {
@@ -184,12 +185,12 @@ TEST_F(CommandTest, TheStartFileOpensAsFileOpenDoes) {
         ModalScript script;
         OpenStartFile(appState.mainWindow, "missing.txt");
         QTest::qWait(50);
-        EXPECT_EQ(script.messages, QStringList{"File open failed."});
+        EXPECT_EQ(script.Messages(), QStringList{"File open failed."});
     }
     EXPECT_EQ(TitleText(), "Domivale Sample");
     EXPECT_TRUE(CityLabels().isEmpty());
     EXPECT_STREQ(CurrentFilePath(), "");
-    QDir::setCurrent(previous);
+    std::filesystem::current_path(previous);
 }
 
 TEST_F(CommandTest, NewEmptiesTheViewsAndGraysRemoveHouseOnly) {

@@ -113,7 +113,8 @@ TEST(CommandLine, RefusalsAreOneLine) {
     }
 }
 
-const ProgramResources kProgram = {"prog", nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0};
+const ProgramResources kProgram = {
+    .programName = "prog", .texts = {}, .menus = {}, .images = {}, .dialogs = {}};
 
 // What the entry saw of the program it ran in.
 std::string seenFile;

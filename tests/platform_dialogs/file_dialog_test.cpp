@@ -119,7 +119,7 @@ TEST(PdlgFileDialog, WithoutAFolderItStartsWhereTheLastFileWasChosen) {
     };
     auto choose = [](const QString& folder, const QString& name, bool save) {
         Request request(folder, "Choose", "txt", 0);
-        OnNextModal([&](QWidget* modal) { TypeName(AsFileDialog(modal), name); });
+        OnNextModal([&](QWidget* modal) { ChooseFile(AsFileDialog(modal), name); });
         ASSERT_TRUE(save ? RunSaveFileDialog(request.request) : RunOpenFileDialog(request.request));
     };
     const QString program = QCoreApplication::applicationName();
