@@ -1,16 +1,33 @@
 // Private to the animation control: an AVI clip decoded frame by frame with
 // FFmpeg. Only the AVI demuxer and the decoders of kClipDecoders are ever
-// reached from a clip file. The packets are indexed once on open; any frame
-// is decoded on demand from the key frame at or before it. Memory holds the
-// index and two pictures (the one shown and the next), however long the clip.
+// reached from a clip file. Opening takes the frame index from the file's
+// own index and reads no more than the first frame's packets; any frame is
+// decoded on demand from the key frame at or before it. Memory holds the
+// index and a few pictures (those the decoder holds back to reorder them,
+// the one shown and the next), however long the clip.
+//
+// Frame n is the clip's time slot n: it shows the picture of the last packet
+// at or before that slot, so an empty chunk repeats the frame before it.
 #pragma once
 
 #include <QImage>
 
 #include <memory>
+#include <string>
 
 // The decoders a clip may use, as FFmpeg names them.
 extern const char* const kClipDecoders;
+
+// Why a clip did not open.
+enum class ClipFault {
+    kNone,
+    kNotFound,        // no file of that name
+    kNotRegularFile,  // a folder, a named pipe, a device...
+    kNotAvi,          // a file of another kind
+    kUnsupportedCodec // a video codec not in kClipDecoders
+    ,
+    kDamaged // anything else
+};
 
 class ClipDecoder {
   public:
@@ -19,9 +36,16 @@ class ClipDecoder {
     ClipDecoder(const ClipDecoder&) = delete;
     ClipDecoder& operator=(const ClipDecoder&) = delete;
 
-    // False for a missing, unreadable, truncated or corrupt file, one with no
-    // video, an unlisted codec, absurd dimensions or no frames.
+    // False for a missing or unreadable file, one that is not a regular file
+    // or not an AVI file, one with no video, an unlisted codec, absurd
+    // dimensions or no frame that decodes; Fault() then says which. Never
+    // waits on a named pipe or a device.
     bool Open(const char* path);
+    ClipFault Fault() const { return fault_; }
+    // FFmpeg's long name of the codec of a kUnsupportedCodec clip, "unknown"
+    // when FFmpeg knows none.
+    const std::string& CodecName() const { return codecName_; }
+
     int FrameCount() const;
     int Width() const;
     int Height() const;
@@ -35,4 +59,6 @@ class ClipDecoder {
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    ClipFault fault_ = ClipFault::kNone;
+    std::string codecName_;
 };

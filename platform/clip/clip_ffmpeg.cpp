@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdarg>
 #include <iterator>
 #include <span>
 
@@ -34,6 +35,8 @@ bool FindCalls(std::span<void* const> handles, FFmpegCalls* calls) {
     return complete;
 }
 
+void DropLogLine(void*, int, const char*, va_list) {}
+
 // Loaded once and kept for the life of the process.
 const FFmpegCalls* Load() {
     static FFmpegCalls calls;
@@ -43,7 +46,10 @@ const FFmpegCalls* Load() {
         if (handles[i] == nullptr)
             return nullptr;
     }
-    return FindCalls(handles, &calls) ? &calls : nullptr;
+    if (!FindCalls(handles, &calls))
+        return nullptr;
+    calls.av_log_set_callback(DropLogLine);
+    return &calls;
 }
 
 } // namespace

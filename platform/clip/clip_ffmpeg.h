@@ -21,6 +21,7 @@ extern "C" {
     X(av_dict_set)                                                                                 \
     X(av_dict_free)                                                                                \
     X(av_max_alloc)                                                                                \
+    X(av_log_set_callback)                                                                         \
     X(av_rescale_q)                                                                                \
     X(av_frame_alloc)                                                                              \
     X(av_frame_free)                                                                               \
@@ -29,7 +30,10 @@ extern "C" {
     X(av_packet_alloc)                                                                             \
     X(av_packet_free)                                                                              \
     X(av_packet_unref)                                                                             \
-    X(avcodec_find_decoder)                                                                        \
+    X(av_packet_get_side_data)                                                                     \
+    X(av_packet_new_side_data)                                                                     \
+    X(avcodec_descriptor_get)                                                                      \
+    X(avcodec_find_decoder_by_name)                                                                \
     X(avcodec_alloc_context3)                                                                      \
     X(avcodec_free_context)                                                                        \
     X(avcodec_parameters_to_context)                                                               \
@@ -43,6 +47,9 @@ extern "C" {
     X(av_find_best_stream)                                                                         \
     X(av_read_frame)                                                                               \
     X(av_seek_frame)                                                                               \
+    X(avformat_index_get_entries_count)                                                            \
+    X(avformat_index_get_entry)                                                                    \
+    X(avio_size)                                                                                   \
     X(sws_getContext)                                                                              \
     X(sws_freeContext)                                                                             \
     X(sws_scale)
@@ -54,7 +61,8 @@ struct FFmpegCalls {
 };
 
 // FFmpeg's calls, the libraries loaded on the first call; null (every time)
-// when they cannot be loaded, and then no clip opens.
+// when they cannot be loaded, and then no clip opens. FFmpeg's log is sent
+// nowhere: a program never prints what it makes of a clip.
 const FFmpegCalls* LoadFFmpeg();
 // The calls once LoadFFmpeg has succeeded.
 const FFmpegCalls& FFmpeg();

@@ -1,16 +1,18 @@
-// Private to the clip decoder: the index of a clip's video packets, read once
-// when the clip is opened. Entry n is frame n.
+// Private to the clip decoder: the index of a clip's video packets, made
+// when the clip is opened. A clip's frames are the time slots of its video
+// stream: an entry is a packet and the slot it starts at; the slots between
+// two packets are the empty chunks that repeat the picture before.
 #pragma once
 
 #include "platform/clip/clip_ffmpeg.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct ClipIndexEntry {
-    int64_t timestamp; // in the stream's time base
-    int64_t duration;  // 0 when the file does not say
-    int size;          // 0: the frame repeats the one before
+    int64_t timestamp; // the slot, in the stream's time base
+    int size;
     bool key;
 };
 
@@ -18,11 +20,21 @@ struct ClipIndexEntry {
 // more frames than this; a longer one is cut here.
 constexpr int kClipMaxFrames = 0xFFFF;
 
-// Reads every packet of stream `stream` from the start. False for a file that
-// ends part way through a packet or breaks off before the frame count its
-// header gives, for a read error, for timestamps that do not rise, and for no
-// frames at all.
-bool ReadClipIndex(AVFormatContext* format, int stream, std::vector<ClipIndexEntry>* index);
+// Takes the packets from the index FFmpeg's reader made of the file's own
+// index when it opened the file; reads no packet. Packets that would lie
+// past the end of the file (one cut short) are left out. False when the
+// file has no index.
+bool TakeClipIndex(AVFormatContext* format, int stream, std::vector<ClipIndexEntry>* index);
+
+// Indexes a file without an index (one cut before it) by one scan of its
+// chunks from the start. A packet cut short by the end of the file, or a
+// read error, ends the clip there. `seen` hears of each packet taken, with
+// its entry, while its side data is still there. False when no packet was
+// found.
+bool ScanClipIndex(AVFormatContext* format, int stream, std::vector<ClipIndexEntry>* index,
+                   const std::function<void(int entry, const AVPacket& packet)>& seen);
 
 // The entry with this timestamp, -1 for none.
 int FindClipEntry(const std::vector<ClipIndexEntry>& index, int64_t timestamp);
+// The last entry at or before this timestamp, -1 for none.
+int ClipEntryAtOrBefore(const std::vector<ClipIndexEntry>& index, int64_t timestamp);

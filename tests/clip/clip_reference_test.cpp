@@ -1,0 +1,119 @@
+// Clips made by FFmpeg's own encoders and muxer, one for each codec it can
+// write: every frame the clip decoder gives, asked in a random, a backward
+// and a forward order, is the picture FFmpeg's own decode of the whole file
+// shows at that time slot.
+#include "platform/clip/clip_decoder.h"
+#include "tests/clip/clip_reference.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ReferenceCase {
+    const char* name; // the clip, FFMPEG_CLIPS/<name>.avi
+    int frames;       // its time slots
+    int packets;      // the packets among them
+};
+
+void PrintTo(const ReferenceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FFmpegClip : public ::testing::TestWithParam<ReferenceCase> {
+  protected:
+    std::string Path() const { return std::string(FFMPEG_CLIPS) + "/" + GetParam().name + ".avi"; }
+};
+
+// Frame n of `reference` is the closest of all its frames to `picture`, and
+// close to it: another conversion to RGB may differ by a unit or so.
+void ExpectFrame(const std::vector<QImage>& reference, int n, const QImage& picture) {
+    ASSERT_EQ(picture.size(), reference[n].size()) << "frame " << n;
+    const double own = MeanDifference(picture, reference[n]);
+    EXPECT_LE(own, 1.5) << "frame " << n;
+    for (int m = 0; m < static_cast<int>(reference.size()); ++m) {
+        if (MeanDifference(reference[m], reference[n]) > 0) {
+            ASSERT_LT(own, MeanDifference(picture, reference[m]))
+                << "frame " << n << " looks like frame " << m;
+        }
+    }
+}
+
+TEST_P(FFmpegClip, EveryFrameIsFFmpegsOwnInAnyOrder) {
+    const ReferenceCase& c = GetParam();
+    int packets = 0;
+    const std::vector<QImage> reference = DecodeSlotsWithFFmpeg(Path(), &packets);
+    ASSERT_EQ(static_cast<int>(reference.size()), c.frames);
+    ASSERT_EQ(packets, c.packets);
+
+    ClipDecoder clip;
+    ASSERT_TRUE(clip.Open(Path().c_str()));
+    ASSERT_EQ(clip.FrameCount(), c.frames);
+    // Each slot lasts one tick of the clip's rate of 10 a second.
+    EXPECT_EQ(clip.FrameTime(1), 100000);
+    EXPECT_EQ(clip.FrameTime(c.frames), c.frames * 100000LL);
+
+    std::vector<int> order(c.frames);
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<int> backward(order.rbegin(), order.rend());
+    std::vector<int> shuffled = order;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(16));
+    for (const std::vector<int>* run : {&shuffled, &backward, &order}) {
+        for (int n : *run) {
+            QImage picture;
+            ASSERT_TRUE(clip.DecodeFrame(n, &picture)) << "frame " << n;
+            ExpectFrame(reference, n, picture);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clip, FFmpegClip,
+                         ::testing::Values(
+                             // Two B-frames in each group, whose key frame shows after them.
+                             ReferenceCase{"mpeg4-bframes", 50, 50},
+                             // DivX-style packed B-frames: the muxer starts them two slots late.
+                             ReferenceCase{"xvid-packed-bframes", 50, 48},
+                             ReferenceCase{"msmpeg4v2", 50, 50}, ReferenceCase{"msmpeg4v3", 50, 50},
+                             ReferenceCase{"h263", 50, 50}, ReferenceCase{"mjpeg", 50, 50},
+                             ReferenceCase{"huffyuv", 50, 50}, ReferenceCase{"ffvhuff", 50, 50},
+                             ReferenceCase{"utvideo", 50, 50},
+                             ReferenceCase{"h264-bframes", 50, 50},
+                             // 8-bit uncompressed: the palette comes with the first packet only.
+                             ReferenceCase{"palette8", 50, 50},
+                             // Every third picture kept: the slots between are empty chunks.
+                             ReferenceCase{"empty-chunks", 28, 10}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+// An empty chunk repeats the frame before it, and play keeps the slots:
+// frame 4 is due at 0.4 s whatever number of pictures came before it.
+TEST(EmptyChunks, RepeatTheFrameBefore) {
+    const std::string path = std::string(FFMPEG_CLIPS) + "/empty-chunks.avi";
+    int packets = 0;
+    const std::vector<QImage> reference = DecodeSlotsWithFFmpeg(path, &packets);
+    ClipDecoder clip;
+    ASSERT_TRUE(clip.Open(path.c_str()));
+    QImage first, picture;
+    ASSERT_TRUE(clip.DecodeFrame(3, &first));
+    for (int n : {4, 5}) {
+        ASSERT_TRUE(clip.DecodeFrame(n, &picture));
+        EXPECT_EQ(picture, first) << "frame " << n;
+    }
+    ASSERT_TRUE(clip.DecodeFrame(6, &picture));
+    EXPECT_NE(picture, first);
+    EXPECT_EQ(clip.FrameTime(4), 400000);
+    EXPECT_EQ(clip.FrameTime(27), 2700000);
+}
+
+} // namespace
