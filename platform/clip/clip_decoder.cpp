@@ -239,8 +239,11 @@ ClipFault ClipDecoder::Impl::OpenCodec(std::string* codecName) {
 // From the file's own index, or from one scan of a file that has none. The
 // frames are the slots from the first packet to the end of the last.
 bool ClipDecoder::Impl::MakeIndex() {
+    const AVCodecDescriptor* descriptor =
+        FFmpeg().avcodec_descriptor_get(format->streams[stream]->codecpar->codec_id);
+    const bool intraOnly = descriptor && (descriptor->props & AV_CODEC_PROP_INTRA_ONLY);
     if (!TakeClipIndex(format.get(), stream, &index) &&
-        !ScanClipIndex(format.get(), stream, &index,
+        !ScanClipIndex(format.get(), stream, intraOnly, &index,
                        [this](int entry, const AVPacket& from) { NotePalette(entry, from); }))
         return false;
     const int64_t span = index.back().timestamp - index.front().timestamp + 1;

@@ -36,7 +36,8 @@ bool TakeClipIndex(AVFormatContext* format, int stream, std::vector<ClipIndexEnt
     return Finish(index);
 }
 
-bool ScanClipIndex(AVFormatContext* format, int stream, std::vector<ClipIndexEntry>* index,
+bool ScanClipIndex(AVFormatContext* format, int stream, bool intraOnly,
+                   std::vector<ClipIndexEntry>* index,
                    const std::function<void(int entry, const AVPacket& packet)>& seen) {
     index->clear();
     PacketPtr packet(FFmpeg().av_packet_alloc());
@@ -62,6 +63,11 @@ bool ScanClipIndex(AVFormatContext* format, int stream, std::vector<ClipIndexEnt
         if (!rising)
             return false;
     }
+    const bool allKeys =
+        std::all_of(index->begin(), index->end(), [](const ClipIndexEntry& e) { return e.key; });
+    if (allKeys && !intraOnly)
+        for (ClipIndexEntry& e : *index)
+            e.key = false;
     return Finish(index);
 }
 

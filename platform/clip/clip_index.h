@@ -28,10 +28,12 @@ bool TakeClipIndex(AVFormatContext* format, int stream, std::vector<ClipIndexEnt
 
 // Indexes a file without an index (one cut before it) by one scan of its
 // chunks from the start. A packet cut short by the end of the file, or a
-// read error, ends the clip there. `seen` hears of each packet taken, with
-// its entry, while its side data is still there. False when no packet was
-// found.
-bool ScanClipIndex(AVFormatContext* format, int stream, std::vector<ClipIndexEntry>* index,
+// read error, ends the clip there. Without an index the reader calls every
+// packet a key frame unless it can tell: then only the first is taken as one,
+// unless every picture of the codec stands alone (`intraOnly`). `seen` hears of each packet taken,
+// with its entry, while its side data is still there. False when no packet was found.
+bool ScanClipIndex(AVFormatContext* format, int stream, bool intraOnly,
+                   std::vector<ClipIndexEntry>* index,
                    const std::function<void(int entry, const AVPacket& packet)>& seen);
 
 // The entry with this timestamp, -1 for none.

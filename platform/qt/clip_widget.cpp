@@ -7,6 +7,29 @@
 
 namespace {
 
+// Why a clip that did not open shows nothing; %s is the file's name as given.
+const char* NoticeFormat(ClipFault fault) {
+    switch (fault) {
+    case ClipFault::kNotFound:
+        return "No clip: %s was not found.";
+    case ClipFault::kNotRegularFile:
+        return "Cannot play %s: it is not a regular file.";
+    case ClipFault::kNotAvi:
+        return "Cannot play %s: it is not an AVI file.";
+    case ClipFault::kUnsupportedCodec:
+        return "Cannot play %s: its video (%s) is not supported.";
+    case ClipFault::kNone:
+    case ClipFault::kDamaged:
+        break;
+    }
+    return "Cannot play %s: it is damaged.";
+}
+
+QString Notice(const ClipDecoder& decoder, const char* path) {
+    return QString::asprintf(NoticeFormat(decoder.Fault()), path ? path : "",
+                             decoder.CodecName().c_str());
+}
+
 long long NowMicroseconds() {
     using namespace std::chrono;
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
@@ -49,11 +72,14 @@ ClipWidget::ClipWidget(QWidget* parent, unsigned style) : QFrame(parent), style_
 bool ClipWidget::Open(const char* path) {
     Close();
     auto decoder = std::make_unique<ClipDecoder>();
-    if (!decoder->Open(path))
+    if (!decoder->Open(path)) {
+        SetNotice(Notice(*decoder, path));
         return false;
+    }
     decoder_ = std::move(decoder);
     if (!ShowFrame(0)) {
         Close();
+        SetNotice(QString::asprintf(NoticeFormat(ClipFault::kDamaged), path));
         return false;
     }
     return true;
@@ -94,6 +120,13 @@ void ClipWidget::Close() {
     decoder_.reset();
     picture_ = QImage();
     shown_ = QImage();
+    SetNotice(QString());
+    update();
+}
+
+void ClipWidget::SetNotice(const QString& text) {
+    notice_ = text;
+    setAccessibleDescription(text);
     update();
 }
 
@@ -127,10 +160,15 @@ void ClipWidget::ScheduleNextStep() {
 
 void ClipWidget::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
-    if (shown_.isNull())
-        return;
     QPainter painter(this);
     const QRect area = contentsRect();
+    if (shown_.isNull()) {
+        // One line in the middle, in the dialog's font and text colour.
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine,
+                         fontMetrics().elidedText(notice_, Qt::ElideMiddle, area.width()));
+        return;
+    }
     painter.setClipRect(area);
     QPoint place = area.topLeft();
     if (style_ & kAnimationCentre)

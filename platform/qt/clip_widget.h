@@ -8,6 +8,7 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QString>
 #include <QTimer>
 
 #include <memory>
@@ -26,6 +27,9 @@ class ClipWidget : public QFrame {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // The line the control shows, and tells a screen reader, while it has
+    // no clip because opening failed; empty otherwise.
+    void SetNotice(const QString& text);
     bool ShowFrame(int frame);
     void ShowNextStep();
     void ScheduleNextStep();
@@ -37,6 +41,7 @@ class ClipWidget : public QFrame {
     QImage picture_; // the frame shown, as decoded
     QImage shown_;   // what is drawn: picture_ with the background cut out when transparent
     QRgb background_ = 0;
+    QString notice_;
 };
 
 // Made by the dialog builder for ControlKind::Animation.

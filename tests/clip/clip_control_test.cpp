@@ -15,6 +15,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr unsigned kDemoStyle = kAnimationCentre | kAnimationTransparent | kControlBorder;
@@ -194,20 +196,19 @@ const BrokenCase kBroken[] = {
          return bytes;
      }},
     {"HeaderOnly", [](const QByteArray& good) { return good.left(200); }},
-    {"CutInHalf", [](const QByteArray& good) { return good.left(good.size() / 2); }},
-    {"CutBeforeIndex",
-     [](const QByteArray& good) { return good.left(good.lastIndexOf("idx1") - 100); }},
     // BITMAPINFOHEADER follows the chunk's 8-byte head: width, height, ...,
     // and the compression at 16.
     {"UnlistedCodec", [](const QByteArray& good) { return Patched(good, "strf", 24, "FFV1"); }},
     {"AbsurdWidth",
      [](const QByteArray& good) { return Patched(good, "strf", 12, QByteArray("\0\0\1\0", 4)); }},
     {"NoVideo", [](const QByteArray& good) { return Patched(good, "vids", 0, "txts"); }},
+    // Chunk heads and data alike: the frames' data is read only when they
+    // are shown, and data alone may well decode to some picture.
     {"GarbledFrames",
      [](const QByteArray& good) {
          QByteArray bytes = good;
          qsizetype movi = bytes.indexOf("movi");
-         for (qsizetype i = movi + 12; i < bytes.indexOf("idx1"); i += 3)
+         for (qsizetype i = movi + 4; i < bytes.indexOf("idx1"); i += 3)
              bytes[i] = char(0xE5);
          return bytes;
      }},
@@ -230,6 +231,110 @@ TEST_F(ClipControlTest, BrokenFilesLeaveTheControlEmpty) {
     EXPECT_FALSE(ShowsBackgroundColour(control_));
     // The control still works afterwards.
     ASSERT_TRUE(Open(dir_.filePath("clip.avi")));
+    EXPECT_EQ(ShownFrame(control_), 0);
+}
+
+// A clip cut short plays the frames it holds; one cut before its index is
+// indexed by a scan of its chunks. Frames are 12 RLE frames, a key every 4.
+TEST_F(ClipControlTest, ACutClipPlaysTheFramesItHolds) {
+    const QByteArray good = ReadBytes(Clip(ClipCodec::Rle8, 12, 15, 4));
+    // The 9th frame's chunk: frames 0 to 7 lie wholly before it.
+    qsizetype ninth = good.indexOf("movi");
+    for (int n = 0; n < 9; ++n)
+        ninth = good.indexOf("00dc", ninth + 4);
+    ASSERT_GT(ninth, 0);
+    struct Cut {
+        const char* name;
+        qsizetype at;
+        int frames;
+    };
+    const Cut cuts[] = {
+        {"BeforeIndex", good.lastIndexOf("idx1"), 12},
+        {"InsideTheNinthFrame", ninth + 12, 8},
+        {"BeforeTheNinthFrame", ninth, 8},
+    };
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.name);
+        ASSERT_TRUE(Open(WriteBytes(dir_, "cut.avi", good.left(cut.at))));
+        EXPECT_EQ(control_->accessibleDescription(), QString());
+        for (int n : {cut.frames - 1, 0, 5, cut.frames / 2, cut.frames - 2}) {
+            ASSERT_TRUE(PlayClip(Control(), n, n, 1)) << n;
+            EXPECT_EQ(ShownFrame(control_), n);
+        }
+        EXPECT_FALSE(PlayClip(Control(), cut.frames, cut.frames, 1));
+        ASSERT_TRUE(PlayClip(Control(), kClipLastFrame, kClipLastFrame, 1));
+        EXPECT_EQ(ShownFrame(control_), cut.frames - 1);
+    }
+}
+
+// The box around the pixels of the control's area that differ from its
+// background: where it draws something.
+QRect DrawnArea(QWidget* control) {
+    const QImage image = GrabControl(control);
+    const QRgb background = control->palette().color(QPalette::Window).rgb();
+    QRect box;
+    for (int y = 2; y < image.height() - 2; ++y)
+        for (int x = 2; x < image.width() - 2; ++x)
+            if (image.pixel(x, y) != background)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Without a clip, the control says why in one line centred in its frame, in
+// the dialog's text colour, and tells a screen reader the same.
+TEST_F(ClipControlTest, NoClipSaysWhyInsideTheControl) {
+    control_->setGeometry(10, 30, 300, 120); // room for the longest line
+    const QByteArray good = ReadBytes(Clip(ClipCodec::Rle8, 4, 15, 2));
+    const QString pipe = dir_.filePath("pipe.avi");
+    ASSERT_EQ(mkfifo(pipe.toUtf8().constData(), 0600), 0);
+    const QString text = WriteBytes(dir_, "notes.avi", "1\nRiverton\n0\n");
+    const QString ffv1 = WriteBytes(dir_, "ffv1.avi", Patched(good, "strf", 24, "FFV1"));
+    const QString unknown = WriteBytes(dir_, "xyzw.avi", Patched(good, "strf", 24, "XYZW"));
+    const QString damaged = WriteBytes(dir_, "half.avi", good.left(300));
+    struct Case {
+        QString path;
+        QString notice;
+    };
+    const Case cases[] = {
+        {"gone.avi", "No clip: gone.avi was not found."},
+        {pipe, "Cannot play " + pipe + ": it is not a regular file."},
+        {dir_.path(), "Cannot play " + dir_.path() + ": it is not a regular file."},
+        {text, "Cannot play " + text + ": it is not an AVI file."},
+        {ffv1, "Cannot play " + ffv1 + ": its video (FFmpeg video codec #1) is not supported."},
+        {unknown, "Cannot play " + unknown + ": its video (unknown) is not supported."},
+        {damaged, "Cannot play " + damaged + ": it is damaged."},
+    };
+    const QRect frame = control_->rect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ASSERT_TRUE(Open(dir_.filePath("clip.avi")));
+        EXPECT_EQ(control_->accessibleDescription(), QString());
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(Open(c.path));
+        EXPECT_LT(clock.elapsed(), 5000); // a named pipe is not waited on
+        EXPECT_EQ(control_->accessibleDescription(), c.notice);
+        EXPECT_FALSE(PlayClip(Control(), 0, 0, 1));
+        // One line of the dialog font's height, centred.
+        const QRect drawn = DrawnArea(control_);
+        ASSERT_FALSE(drawn.isEmpty());
+        const int lineHeight = control_->fontMetrics().height();
+        EXPECT_LE(drawn.height(), lineHeight);
+        EXPECT_NEAR(drawn.center().y(), frame.center().y(), lineHeight / 2 + 1);
+        if (drawn.width() < frame.width() - 12) {
+            EXPECT_NEAR(drawn.center().x(), frame.center().x(), 3);
+        }
+        const QImage image = GrabControl(control_);
+        const QRgb ink = control_->palette().color(QPalette::WindowText).rgb();
+        bool inked = false;
+        for (int y = drawn.top(); y <= drawn.bottom() && !inked; ++y)
+            for (int x = drawn.left(); x <= drawn.right() && !inked; ++x)
+                inked = image.pixel(x, y) == ink;
+        EXPECT_TRUE(inked) << "no pixel of the text colour";
+    }
+    // A clip that opens takes the line away.
+    ASSERT_TRUE(Open(dir_.filePath("clip.avi")));
+    EXPECT_EQ(control_->accessibleDescription(), QString());
     EXPECT_EQ(ShownFrame(control_), 0);
 }
 

@@ -5,7 +5,9 @@
 #include "platform/clip/clip_decoder.h"
 #include "tests/clip/clip_reference.h"
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,21 +47,20 @@ void ExpectFrame(const std::vector<QImage>& reference, int n, const QImage& pict
     }
 }
 
-TEST_P(FFmpegClip, EveryFrameIsFFmpegsOwnInAnyOrder) {
-    const ReferenceCase& c = GetParam();
-    int packets = 0;
-    const std::vector<QImage> reference = DecodeSlotsWithFFmpeg(Path(), &packets);
-    ASSERT_EQ(static_cast<int>(reference.size()), c.frames);
-    ASSERT_EQ(packets, c.packets);
+void ExpectFFmpegsOwnFrames(const std::string& path, int frames, int packets) {
+    int found = 0;
+    const std::vector<QImage> reference = DecodeSlotsWithFFmpeg(path, &found);
+    ASSERT_EQ(static_cast<int>(reference.size()), frames);
+    ASSERT_EQ(found, packets);
 
     ClipDecoder clip;
-    ASSERT_TRUE(clip.Open(Path().c_str()));
-    ASSERT_EQ(clip.FrameCount(), c.frames);
+    ASSERT_TRUE(clip.Open(path.c_str()));
+    ASSERT_EQ(clip.FrameCount(), frames);
     // Each slot lasts one tick of the clip's rate of 10 a second.
     EXPECT_EQ(clip.FrameTime(1), 100000);
-    EXPECT_EQ(clip.FrameTime(c.frames), c.frames * 100000LL);
+    EXPECT_EQ(clip.FrameTime(frames), frames * 100000LL);
 
-    std::vector<int> order(c.frames);
+    std::vector<int> order(frames);
     std::iota(order.begin(), order.end(), 0);
     std::vector<int> backward(order.rbegin(), order.rend());
     std::vector<int> shuffled = order;
@@ -69,10 +70,14 @@ TEST_P(FFmpegClip, EveryFrameIsFFmpegsOwnInAnyOrder) {
             QImage picture;
             ASSERT_TRUE(clip.DecodeFrame(n, &picture)) << "frame " << n;
             ExpectFrame(reference, n, picture);
-            if (HasFailure())
+            if (::testing::Test::HasFailure())
                 return;
         }
     }
+}
+
+TEST_P(FFmpegClip, EveryFrameIsFFmpegsOwnInAnyOrder) {
+    ExpectFFmpegsOwnFrames(Path(), GetParam().frames, GetParam().packets);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clip, FFmpegClip,
@@ -114,6 +119,21 @@ TEST(EmptyChunks, RepeatTheFrameBefore) {
     EXPECT_NE(picture, first);
     EXPECT_EQ(clip.FrameTime(4), 400000);
     EXPECT_EQ(clip.FrameTime(27), 2700000);
+}
+
+// Without its index, a clip of B-frames is indexed by a scan and its key
+// frames are known from the pictures' headers.
+TEST(FFmpegClipCut, BeforeItsIndexIsStillExact) {
+    QFile whole(QString(FFMPEG_CLIPS) + "/mpeg4-bframes.avi");
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cut.avi");
+    QFile cut(path);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.lastIndexOf("idx1")));
+    cut.close();
+    ExpectFFmpegsOwnFrames(path.toStdString(), 50, 50);
 }
 
 } // namespace
