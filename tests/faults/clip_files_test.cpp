@@ -1,7 +1,7 @@
 // Clip files that are not clips, or lie in their headers: opening fails
 // cleanly (or, where a header field is one the player has no use for, the
-// clip still plays), and the memory a clip takes never follows what its header
-// claims. Each case runs in a child process so that its peak memory can be
+// clip still plays; a clip cut short plays the frames it holds), and the memory a clip takes never
+// follows what its header claims. Each case runs in a child process so that its peak memory can be
 // read on its own.
 #include "platform/clip/clip_decoder.h"
 #include "tests/support/test_files.h"
@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 
 using Bytes = std::string;
 
-// How a clip that opened went on: every frame up to the fourth decoded.
+// How a clip went on: refused, or opened and every frame decoded.
 enum Outcome { kRefused = 10, kPlayed = 11, kOpenedButBroken = 12 };
 
 constexpr int kWidth = 16;
@@ -108,43 +109,47 @@ long PeakAddressSpaceKb() {
     return -1;
 }
 
-// What a child made of a clip file, and how much its address space grew.
+// What a child made of a clip file, how many frames it found and how much
+// its address space grew.
 struct ChildRun {
     int outcome;
+    long frames;
     long growthKb;
 };
 
 ChildRun OpenInChild(const fs::path& path) {
     int fds[2];
     if (pipe(fds) != 0)
-        return {-1, 0};
+        return {-1, 0, 0};
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
         const long before = PeakAddressSpaceKb();
         int outcome = kPlayed;
+        long told[2] = {0, 0}; // frames, growth
         {
             ClipDecoder clip;
             QImage image;
             if (!clip.Open(path.c_str()))
                 outcome = clip.FrameCount() == 0 ? kRefused : kOpenedButBroken;
-            for (int n = 0; outcome == kPlayed && n < clip.FrameCount() && n < 4; ++n)
+            told[0] = clip.FrameCount();
+            for (int n = 0; outcome == kPlayed && n < clip.FrameCount() && n < 64; ++n)
                 if (!clip.DecodeFrame(n, &image) || image.width() != clip.Width())
                     outcome = kOpenedButBroken;
         }
-        const long growth = PeakAddressSpaceKb() - before;
-        const bool told = write(fds[1], &growth, sizeof growth) == sizeof growth;
-        _exit(told ? outcome : 1);
+        told[1] = PeakAddressSpaceKb() - before;
+        const bool sent = write(fds[1], told, sizeof told) == sizeof told;
+        _exit(sent ? outcome : 1);
     }
     close(fds[1]);
-    long growth = 0;
-    const bool heard = pid > 0 && read(fds[0], &growth, sizeof growth) == sizeof growth;
+    long heard[2] = {0, 0};
+    const bool got = pid > 0 && read(fds[0], heard, sizeof heard) == sizeof heard;
     close(fds[0]);
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return {-1, 0};
+        return {-1, 0, 0};
     const int outcome = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    return {heard ? outcome : -1, growth};
+    return {got ? outcome : -1, heard[0], heard[1]};
 }
 
 class ClipFaults : public ::testing::Test {
@@ -185,15 +190,33 @@ TEST_F(ClipFaults, TheUnspoiltClipsPlay) {
         EXPECT_EQ(OpenBytes(clip).outcome, kPlayed);
 }
 
-// Cut anywhere before the last frame's data ends: no frame may be missing.
-TEST_F(ClipFaults, ATruncatedClipIsRefusedWhereverItIsCut) {
+// Cut anywhere: refused while no frame is whole, and then every frame it
+// holds plays, more of them the later the cut, all of them once the cut
+// leaves only the index out.
+TEST_F(ClipFaults, ATruncatedClipPlaysTheFramesItHoldsWhereverItIsCut) {
     for (const Bytes& clip : good_) {
         const size_t index = clip.rfind("idx1");
         ASSERT_NE(index, Bytes::npos);
-        for (size_t cut = 0; cut < index; cut += 97) {
+        long frames = 0;
+        for (size_t step = 0;; ++step) {
+            const size_t cut = std::min(step * 97, index);
             SCOPED_TRACE("cut at " + std::to_string(cut) + " of " + std::to_string(clip.size()));
-            EXPECT_EQ(OpenBytes(clip.substr(0, cut)).outcome, kRefused);
+            const ChildRun run = OpenBytes(clip.substr(0, cut));
+            ASSERT_TRUE(run.outcome == kRefused || run.outcome == kPlayed)
+                << "outcome " << run.outcome;
+            if (run.outcome == kRefused) {
+                EXPECT_EQ(frames, 0) << "refused after it played";
+                continue;
+            }
+            EXPECT_GE(run.frames, frames);
+            EXPECT_LE(run.frames, kFrames);
+            frames = run.frames;
+            if (cut == index) {
+                EXPECT_EQ(run.frames, kFrames);
+                break;
+            }
         }
+        EXPECT_EQ(frames, kFrames);
     }
 }
 
@@ -222,8 +245,8 @@ TEST_F(ClipFaults, FilesOfTheWrongContainerOrCodecAreRefused) {
 }
 
 // Sizes and counts far beyond any clip: a picture side over 4096 pixels, or
-// of none, and more frames claimed than the file holds, are refused; fields
-// the player does not rely on may say anything. Either way the peak memory
+// of none, are refused; more frames claimed than the file holds play the
+// frames it holds; fields the player does not rely on may say anything. Either way the peak memory
 // stays within a bound set by the largest clip taken, 4096 x 4096 pixels,
 // whose pictures are 64 MB each: eight of them, as the sanitizer build keeps
 // freed memory a while. Claims of 2^31 frames or 65536-pixel sides would go
@@ -231,49 +254,54 @@ TEST_F(ClipFaults, FilesOfTheWrongContainerOrCodecAreRefused) {
 TEST_F(ClipFaults, AbsurdSizesAndCountsAreRefusedAndMemoryStaysBounded) {
     ASSERT_EQ(OpenBytes(rle8_).outcome, kPlayed);
     constexpr long kBoundKb = 8 * 64 * 1024;
+    enum Expect { kMayPlay, kMustRefuse, kMustPlayAll };
     struct Case {
         const char* name;
         Bytes bytes;
-        bool mustRefuse;
+        Expect expect;
     };
     const Case cases[] = {
-        {"width 65536", WithField(rle8_, "strf", 4, 65536), true},
-        {"height 2^31 - 1", WithField(rle8_, "strf", 8, 0x7FFFFFFF), true},
-        {"width 4097", WithField(rle8_, "strf", 4, 4097), true},
-        {"width 0", WithField(rle8_, "strf", 4, 0), true},
+        {"width 65536", WithField(rle8_, "strf", 4, 65536), kMustRefuse},
+        {"height 2^31 - 1", WithField(rle8_, "strf", 8, 0x7FFFFFFF), kMustRefuse},
+        {"width 4097", WithField(rle8_, "strf", 4, 4097), kMustRefuse},
+        {"width 0", WithField(rle8_, "strf", 4, 0), kMustRefuse},
         {"both sides 0xFFFF", WithField(WithField(rle8_, "strf", 4, 0xFFFF), "strf", 8, 0xFFFF),
-         true},
+         kMustRefuse},
         {"4096 x 4096 pictures", WithField(WithField(rle8_, "strf", 4, 4096), "strf", 8, 4096),
-         false},
-        {"stream length 2^32 - 1", WithField(rle8_, "strh", 32, 0xFFFFFFFF), true},
-        {"stream length 2^31 - 1", WithField(rle8_, "strh", 32, 0x7FFFFFFF), true},
-        {"stream length 13", WithField(rle8_, "strh", 32, kFrames + 1), true},
-        {"total frames 2^32 - 1", WithField(rle8_, "avih", 16, 0xFFFFFFFF), false},
+         kMayPlay},
+        {"stream length 2^32 - 1", WithField(rle8_, "strh", 32, 0xFFFFFFFF), kMustPlayAll},
+        {"stream length 2^31 - 1", WithField(rle8_, "strh", 32, 0x7FFFFFFF), kMustPlayAll},
+        {"stream length 13", WithField(rle8_, "strh", 32, kFrames + 1), kMustPlayAll},
+        {"total frames 2^32 - 1", WithField(rle8_, "avih", 16, 0xFFFFFFFF), kMayPlay},
         {"buffer sizes 2^31 - 1",
-         WithField(WithField(rle8_, "avih", 28, 0x7FFFFFFF), "strh", 36, 0x7FFFFFFF), false},
+         WithField(WithField(rle8_, "avih", 28, 0x7FFFFFFF), "strh", 36, 0x7FFFFFFF), kMayPlay},
         {"main header sides 2^31 - 1",
-         WithField(WithField(rle8_, "avih", 32, 0x7FFFFFFF), "avih", 36, 0x7FFFFFFF), false},
-        {"frame rate 0", WithField(rle8_, "strh", 24, 0), false},
-        {"frame scale 0", WithField(rle8_, "strh", 20, 0), false},
-        {"2^31 - 1 palette colours", WithField(rle8_, "strf", 32, 0x7FFFFFFF), false},
+         WithField(WithField(rle8_, "avih", 32, 0x7FFFFFFF), "avih", 36, 0x7FFFFFFF), kMayPlay},
+        {"frame rate 0", WithField(rle8_, "strh", 24, 0), kMayPlay},
+        {"frame scale 0", WithField(rle8_, "strh", 20, 0), kMayPlay},
+        {"2^31 - 1 palette colours", WithField(rle8_, "strf", 32, 0x7FFFFFFF), kMayPlay},
         {"a stream name of 768 MB in a small file",
-         WithChunkAfter(rle8_, "strf", "strn", 768u << 20), false},
+         WithChunkAfter(rle8_, "strf", "strn", 768u << 20), kMayPlay},
         {"index size 2^31 - 1",
          [this] {
              Bytes bytes = rle8_;
              PutLe32(&bytes, bytes.rfind("idx1") + 4, 0x7FFFFFFF);
              return bytes;
          }(),
-         false},
+         kMayPlay},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ChildRun run = OpenBytes(c.bytes);
-        if (c.mustRefuse)
+        if (c.expect == kMustRefuse) {
             EXPECT_EQ(run.outcome, kRefused);
-        else
+        } else if (c.expect == kMustPlayAll) {
+            EXPECT_EQ(run.outcome, kPlayed);
+            EXPECT_EQ(run.frames, kFrames);
+        } else {
             EXPECT_TRUE(run.outcome == kRefused || run.outcome == kPlayed)
                 << "outcome " << run.outcome;
+        }
         EXPECT_LT(run.growthKb, kBoundKb) << "the address space grew by " << run.growthKb << " KB";
     }
 }
