@@ -156,6 +156,61 @@ bool WriteRle8(ClipFile& file, const ClipSpec& spec, std::string* error) {
     return true;
 }
 
+// Uncompressed palette pictures of 8 or 4 bits a pixel, written as they are:
+// rows bottom-up, each padded to 4 bytes, the palette after the bitmap header.
+bool WritePalettePictures(ClipFile& file, const ClipSpec& spec, int bits, std::string* error) {
+    AVCodecParameters* par = file.Stream()->codecpar;
+    par->codec_type = AVMEDIA_TYPE_VIDEO;
+    par->codec_id = AV_CODEC_ID_RAWVIDEO;
+    par->codec_tag = 0; // BI_RGB
+    par->format = AV_PIX_FMT_PAL8;
+    par->width = spec.width;
+    par->height = spec.height;
+    par->bits_per_coded_sample = bits;
+    const int colours = 1 << bits;
+    // The palette as blue, green, red, 0, then the muxer's bottom-up marker.
+    static const char kBottomUp[] = "BottomUp";
+    std::vector<uint8_t> extradata(colours * 4 + sizeof kBottomUp);
+    for (int i = 0; i < colours; ++i) {
+        extradata[4 * i] = spec.palette[i] & 0xFF;
+        extradata[4 * i + 1] = (spec.palette[i] >> 8) & 0xFF;
+        extradata[4 * i + 2] = (spec.palette[i] >> 16) & 0xFF;
+    }
+    std::memcpy(extradata.data() + colours * 4, kBottomUp, sizeof kBottomUp);
+    if (!SetExtradata(par, extradata.data(), static_cast<int>(extradata.size())))
+        return Fail(error, "out of memory");
+    if (!file.WriteHeader(error))
+        return false;
+
+    const int stride = (spec.width * bits + 31) / 32 * 4;
+    std::vector<uint8_t> picture(static_cast<size_t>(spec.width) * spec.height);
+    PacketPtr packet(av_packet_alloc());
+    if (!packet)
+        return Fail(error, "out of memory");
+    for (int n = 0; n < spec.frames; ++n) {
+        spec.draw(n, picture.data());
+        if (av_new_packet(packet.get(), stride * spec.height) < 0)
+            return Fail(error, "out of memory");
+        std::memset(packet->data, 0, packet->size);
+        for (int y = 0; y < spec.height; ++y) {
+            const uint8_t* in = picture.data() + static_cast<size_t>(y) * spec.width;
+            uint8_t* row = packet->data + static_cast<size_t>(spec.height - 1 - y) * stride;
+            for (int x = 0; x < spec.width; ++x) {
+                const uint8_t index = in[x] & (colours - 1);
+                if (bits == 8)
+                    row[x] = index;
+                else
+                    row[x / 2] |= x % 2 == 0 ? index << 4 : index;
+            }
+        }
+        packet->flags |= AV_PKT_FLAG_KEY;
+        if (!file.WritePacket(packet.get(), n, error))
+            return false;
+        av_packet_unref(packet.get());
+    }
+    return true;
+}
+
 AVCodecID EncoderOf(ClipCodec codec) {
     switch (codec) {
     case ClipCodec::Raw:
@@ -165,6 +220,8 @@ AVCodecID EncoderOf(ClipCodec codec) {
     case ClipCodec::Cinepak:
         return AV_CODEC_ID_CINEPAK;
     case ClipCodec::Rle8:
+    case ClipCodec::Pal8:
+    case ClipCodec::Pal4:
         break;
     }
     return AV_CODEC_ID_NONE;
@@ -279,7 +336,12 @@ bool WriteClip(const char* path, const ClipSpec& spec, std::string* error) {
     ClipFile file;
     if (!file.Open(path, spec, error))
         return false;
-    bool ok = spec.codec == ClipCodec::Rle8 ? WriteRle8(file, spec, error)
-                                            : WriteEncoded(file, spec, error);
+    bool ok;
+    if (spec.codec == ClipCodec::Rle8)
+        ok = WriteRle8(file, spec, error);
+    else if (spec.codec == ClipCodec::Pal8 || spec.codec == ClipCodec::Pal4)
+        ok = WritePalettePictures(file, spec, spec.codec == ClipCodec::Pal8 ? 8 : 4, error);
+    else
+        ok = WriteEncoded(file, spec, error);
     return ok && file.Finish(error);
 }

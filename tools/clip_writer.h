@@ -10,6 +10,8 @@ enum class ClipCodec {
     Rle8,    // RLE8 from our own encoder: key frames and delta frames
     Video1,  // Microsoft Video-1 from FFmpeg's encoder: key frames and skip blocks
     Cinepak, // Cinepak from FFmpeg's encoder: key frames and inter frames
+    Pal8,    // uncompressed 8-bit palette indices, bottom-up rows, the palette in the header
+    Pal4,    // uncompressed 4-bit palette indices (the first 16 colours), as Pal8
 };
 
 struct ClipSpec {

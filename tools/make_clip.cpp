@@ -1,7 +1,7 @@
 // Writes our AVI clips:
 //   make_clip demo OUT.AVI
 //       the demo clip: a house whose windows light up one by one (RLE8)
-//   make_clip counter raw|rle8|video1|cinepak FRAMES RATE KEY_INTERVAL OUT.AVI
+//   make_clip counter raw|rle8|video1|cinepak|pal8|pal4 FRAMES RATE KEY_INTERVAL OUT.AVI
 //       frames that show their own number (see clip_pictures.h)
 #include "tools/clip_pictures.h"
 #include "tools/clip_writer.h"
@@ -14,10 +14,11 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: make_clip demo OUT.AVI\n"
-                 "       make_clip counter raw|rle8|video1|cinepak FRAMES RATE KEY_INTERVAL "
-                 "OUT.AVI\n");
+    std::fprintf(
+        stderr,
+        "usage: make_clip demo OUT.AVI\n"
+        "       make_clip counter raw|rle8|video1|cinepak|pal8|pal4 FRAMES RATE KEY_INTERVAL "
+        "OUT.AVI\n");
     return 2;
 }
 
@@ -30,6 +31,10 @@ bool ParseCodec(const char* name, ClipCodec* codec) {
         *codec = ClipCodec::Video1;
     else if (std::strcmp(name, "cinepak") == 0)
         *codec = ClipCodec::Cinepak;
+    else if (std::strcmp(name, "pal8") == 0)
+        *codec = ClipCodec::Pal8;
+    else if (std::strcmp(name, "pal4") == 0)
+        *codec = ClipCodec::Pal4;
     else
         return false;
     return true;

@@ -81,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(Clip, EveryCodec,
                          ::testing::Values(CodecCase{"Raw", ClipCodec::Raw, 1},
                                            CodecCase{"Rle8", ClipCodec::Rle8, 9},
                                            CodecCase{"Video1", ClipCodec::Video1, 9},
-                                           CodecCase{"Cinepak", ClipCodec::Cinepak, 9}),
+                                           CodecCase{"Cinepak", ClipCodec::Cinepak, 9},
+                                           CodecCase{"Pal8", ClipCodec::Pal8, 1},
+                                           CodecCase{"Pal4", ClipCodec::Pal4, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Uncompressed rows are stored bottom-up: the cells come out on top.

@@ -1,6 +1,6 @@
 // Clips made by FFmpeg's own encoders and muxer, one for each codec it can
-// write: every frame the clip decoder gives, asked in a random, a backward
-// and a forward order, is the picture FFmpeg's own decode of the whole file
+// write (and a 4-bit one of our own clip writer): every frame the clip decoder gives, asked in a
+// random, a backward and a forward order, is the picture FFmpeg's own decode of the whole file
 // shows at that time slot.
 #include "platform/clip/clip_decoder.h"
 #include "tests/clip/clip_reference.h"
@@ -93,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Clip, FFmpegClip,
                              ReferenceCase{"h264-bframes", 50, 50},
                              // 8-bit uncompressed: the palette comes with the first packet only.
                              ReferenceCase{"palette8", 50, 50},
+                             // 4-bit uncompressed, from our own clip writer.
+                             ReferenceCase{"palette4", 40, 40},
                              // Every third picture kept: the slots between are empty chunks.
                              ReferenceCase{"empty-chunks", 28, 10}),
                          [](const auto& info) {
@@ -121,19 +123,24 @@ TEST(EmptyChunks, RepeatTheFrameBefore) {
     EXPECT_EQ(clip.FrameTime(27), 2700000);
 }
 
-// Without its index, a clip of B-frames is indexed by a scan and its key
-// frames are known from the pictures' headers.
+// Without its index a clip is indexed by a scan, which reads the packet
+// that brings the palette: that palette still holds for what is decoded
+// after. A clip of B-frames has its key frames known from the pictures'
+// headers.
 TEST(FFmpegClipCut, BeforeItsIndexIsStillExact) {
-    QFile whole(QString(FFMPEG_CLIPS) + "/mpeg4-bframes.avi");
-    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
-    const QByteArray bytes = whole.readAll();
-    QTemporaryDir dir;
-    const QString path = dir.filePath("cut.avi");
-    QFile cut(path);
-    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
-    cut.write(bytes.left(bytes.lastIndexOf("idx1")));
-    cut.close();
-    ExpectFFmpegsOwnFrames(path.toStdString(), 50, 50);
+    for (const char* name : {"mpeg4-bframes", "palette8"}) {
+        SCOPED_TRACE(name);
+        QFile whole(QString(FFMPEG_CLIPS) + "/" + name + ".avi");
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("cut.avi");
+        QFile cut(path);
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+        cut.write(bytes.left(bytes.lastIndexOf("idx1")));
+        cut.close();
+        ExpectFFmpegsOwnFrames(path.toStdString(), 50, 50);
+    }
 }
 
 } // namespace
