@@ -8,6 +8,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/mem.h>
+#include <libswscale/swscale.h>
 }
 
 #include <cstring>
@@ -95,6 +96,14 @@ class ClipFile {
         packet->stream_index = stream_->index;
         packet->pts = packet->dts = av_rescale_q(frame, AVRational{1, rate_}, stream_->time_base);
         packet->duration = av_rescale_q(1, AVRational{1, rate_}, stream_->time_base);
+        int rc = av_write_frame(format_.get(), packet);
+        return rc >= 0 || Fail(error, "cannot write a frame: " + ErrorText(rc));
+    }
+    // Writes a packet of an encoder that reorders frames: its own timestamps,
+    // which count frames, say where it goes.
+    bool WriteReordered(AVPacket* packet, std::string* error) {
+        packet->stream_index = stream_->index;
+        av_packet_rescale_ts(packet, AVRational{1, rate_}, stream_->time_base);
         int rc = av_write_frame(format_.get(), packet);
         return rc >= 0 || Fail(error, "cannot write a frame: " + ErrorText(rc));
     }
@@ -222,6 +231,7 @@ AVCodecID EncoderOf(ClipCodec codec) {
     case ClipCodec::Rle8:
     case ClipCodec::Pal8:
     case ClipCodec::Pal4:
+    case ClipCodec::Named:
         break;
     }
     return AV_CODEC_ID_NONE;
@@ -241,7 +251,9 @@ AVPixelFormat InputFormatOf(ClipCodec codec) {
 // Everything but RLE8 goes through FFmpeg's own encoders.
 bool WriteEncoded(ClipFile& file, const ClipSpec& spec, std::string* error) {
     bool raw = spec.codec == ClipCodec::Raw;
-    const AVCodec* codec = avcodec_find_encoder(EncoderOf(spec.codec));
+    bool named = spec.codec == ClipCodec::Named;
+    const AVCodec* codec = named ? avcodec_find_encoder_by_name(spec.encoder ? spec.encoder : "")
+                                 : avcodec_find_encoder(EncoderOf(spec.codec));
     if (!codec)
         return Fail(error, "no encoder");
     CodecPtr context(avcodec_alloc_context3(codec));
@@ -250,6 +262,10 @@ bool WriteEncoded(ClipFile& file, const ClipSpec& spec, std::string* error) {
     context->width = spec.width;
     context->height = spec.height;
     context->pix_fmt = InputFormatOf(spec.codec);
+    if (named) {
+        context->pix_fmt = codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
+        context->max_b_frames = spec.bFrames;
+    }
     context->time_base = AVRational{1, spec.rate};
     context->framerate = AVRational{spec.rate, 1};
     context->gop_size = spec.keyInterval;
@@ -282,6 +298,22 @@ bool WriteEncoded(ClipFile& file, const ClipSpec& spec, std::string* error) {
     if (av_frame_get_buffer(frame.get(), 0) < 0)
         return Fail(error, "out of memory");
     std::vector<uint8_t> picture(static_cast<size_t>(spec.width) * spec.height);
+    // Encoders of other pixel formats get the pictures converted from BGR24.
+    FramePtr rgb;
+    std::unique_ptr<SwsContext, void (*)(SwsContext*)> converter(nullptr, sws_freeContext);
+    const AVPixelFormat given = context->pix_fmt;
+    if (given != AV_PIX_FMT_BGR24 && given != AV_PIX_FMT_RGB24 && given != AV_PIX_FMT_RGB555LE) {
+        rgb.reset(av_frame_alloc());
+        if (!rgb)
+            return Fail(error, "out of memory");
+        rgb->format = AV_PIX_FMT_BGR24;
+        rgb->width = spec.width;
+        rgb->height = spec.height;
+        converter.reset(sws_getContext(spec.width, spec.height, AV_PIX_FMT_BGR24, spec.width,
+                                       spec.height, given, SWS_POINT, nullptr, nullptr, nullptr));
+        if (av_frame_get_buffer(rgb.get(), 0) < 0 || !converter)
+            return Fail(error, "cannot convert pictures for the encoder");
+    }
 
     auto drain = [&](bool flushing) {
         for (;;) {
@@ -291,7 +323,8 @@ bool WriteEncoded(ClipFile& file, const ClipSpec& spec, std::string* error) {
             if (got < 0)
                 return Fail(error, "encoding failed: " + ErrorText(got));
             int n = static_cast<int>(packet->pts);
-            bool ok = file.WritePacket(packet.get(), n, error);
+            bool ok = spec.bFrames > 0 ? file.WriteReordered(packet.get(), error)
+                                       : file.WritePacket(packet.get(), n, error);
             av_packet_unref(packet.get());
             if (!ok)
                 return false;
@@ -302,7 +335,13 @@ bool WriteEncoded(ClipFile& file, const ClipSpec& spec, std::string* error) {
         if (av_frame_make_writable(frame.get()) < 0)
             return Fail(error, "out of memory");
         spec.draw(n, picture.data());
-        FillFrame(spec, picture.data(), frame.get());
+        if (!converter) {
+            FillFrame(spec, picture.data(), frame.get());
+        } else {
+            FillFrame(spec, picture.data(), rgb.get());
+            sws_scale(converter.get(), rgb->data, rgb->linesize, 0, spec.height, frame->data,
+                      frame->linesize);
+        }
         frame->pts = n;
         frame->pict_type = n % spec.keyInterval == 0 ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
         if (raw) {
@@ -330,6 +369,7 @@ bool WriteEncoded(ClipFile& file, const ClipSpec& spec, std::string* error) {
 } // namespace
 
 bool WriteClip(const char* path, const ClipSpec& spec, std::string* error) {
+    av_log_set_level(AV_LOG_ERROR); // encoders' chatter is no news; errors come back in *error
     if (spec.width <= 0 || spec.height <= 0 || spec.width % 4 != 0 || spec.height % 4 != 0 ||
         spec.frames <= 0 || spec.rate <= 0 || spec.keyInterval <= 0 || !spec.palette || !spec.draw)
         return Fail(error, "bad clip description");

@@ -12,6 +12,7 @@ enum class ClipCodec {
     Cinepak, // Cinepak from FFmpeg's encoder: key frames and inter frames
     Pal8,    // uncompressed 8-bit palette indices, bottom-up rows, the palette in the header
     Pal4,    // uncompressed 4-bit palette indices (the first 16 colours), as Pal8
+    Named,   // the FFmpeg encoder ClipSpec::encoder names, in its first pixel format
 };
 
 struct ClipSpec {
@@ -22,6 +23,8 @@ struct ClipSpec {
     int rate = 15;                     // frames per second
     int keyInterval = 1;               // a key frame every keyInterval frames (not Raw)
     const uint32_t* palette = nullptr; // 256 colours, 0xRRGGBB
+    const char* encoder = nullptr;     // Named: FFmpeg's name of the encoder
+    int bFrames = 0;                   // Named: B-frames between the others, at most
     // Fills width*height palette indices, rows top-down.
     std::function<void(int frame, uint8_t* pixels)> draw;
 };

@@ -1,6 +1,9 @@
 // Writes the seed corpus of the clip fuzzer: small AVI clips of every codec
 // our clip writer knows, with key frames and delta frames, and one clip of
-// frames that repeat (empty packets).
+// frames that repeat; clips of each codec FFmpeg encodes that a clip may
+// use (B-frames where the codec has them); and for the codecs it cannot
+// encode (Indeo, MPEG-4 version 1), an MPEG-4 clip that names them, so that
+// the fuzzer reaches their decoders.
 //
 //   make_clip_seeds DIR
 #include "tools/clip_pictures.h"
@@ -8,6 +11,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -38,6 +43,50 @@ struct Seed {
     int keyInterval;
     void (*draw)(int, uint8_t*);
 };
+
+// Clips of FFmpeg's encoders by name: 12 frames, a key frame every 6.
+struct NamedSeed {
+    const char* name;
+    const char* encoder;
+    int bFrames;
+    int width;
+    int height;
+};
+constexpr NamedSeed kNamedSeeds[] = {
+    {"mpeg4-bframes.avi", "mpeg4", 2, 32, 32}, {"xvid-packed-bframes.avi", "libxvid", 2, 32, 32},
+    {"msmpeg4v2.avi", "msmpeg4v2", 0, 32, 32}, {"msmpeg4v3.avi", "msmpeg4", 0, 32, 32},
+    {"h263.avi", "h263", 0, 128, 96},          {"mjpeg.avi", "mjpeg", 0, 32, 32},
+    {"huffyuv.avi", "huffyuv", 0, 32, 32},     {"ffvhuff.avi", "ffvhuff", 0, 32, 32},
+    {"utvideo.avi", "utvideo", 0, 32, 32},     {"h264-bframes.avi", "libx264", 2, 32, 32},
+};
+
+// The codecs without an encoder here, by the four-character codes that name
+// them in a clip's stream header and format.
+constexpr const char* kNamedOnly[] = {"MPG4", "RT21", "IV32", "IV41", "IV50"};
+
+// A band that moves over a gradient, so that motion has something to find.
+void DrawGradientBand(int frame, int width, int height, uint8_t* pixels) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[y * width + x] = ((x + y + 2 * frame) % 16) < 4 ? 255 : (x * 4 + y) % 200;
+}
+
+uint32_t kGradientPalette[256];
+
+// A copy of `from` whose first `strh` handler and `strf` compression say `code`.
+bool WriteRenamed(const std::string& from, const std::string& to, const char* code) {
+    std::ifstream in(from, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t strh = bytes.find("strh");
+    const size_t strf = bytes.find("strf");
+    if (strh == std::string::npos || strf == std::string::npos || strf + 28 > bytes.size())
+        return false;
+    bytes.replace(strh + 12, 4, code, 4);
+    bytes.replace(strf + 24, 4, code, 4);
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return static_cast<bool>(out);
+}
 
 } // namespace
 
@@ -87,6 +136,37 @@ int main(int argc, char** argv) {
     if (!WriteClip(path.c_str(), counter, &error)) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
         ok = false;
+    }
+    for (int i = 0; i < 256; ++i)
+        kGradientPalette[i] = static_cast<uint32_t>(i * 0x010101) ^ (i & 0x80 ? 0x3000C0 : 0);
+    for (const NamedSeed& seed : kNamedSeeds) {
+        ClipSpec spec;
+        spec.codec = ClipCodec::Named;
+        spec.encoder = seed.encoder;
+        spec.bFrames = seed.bFrames;
+        spec.width = seed.width;
+        spec.height = seed.height;
+        spec.frames = 12;
+        spec.rate = 10;
+        spec.keyInterval = 6;
+        spec.palette = kGradientPalette;
+        const int width = seed.width, height = seed.height;
+        spec.draw = [width, height](int frame, uint8_t* pixels) {
+            DrawGradientBand(frame, width, height, pixels);
+        };
+        const std::string named = std::string(argv[1]) + "/" + seed.name;
+        if (!WriteClip(named.c_str(), spec, &error)) {
+            std::fprintf(stderr, "%s: %s\n", named.c_str(), error.c_str());
+            ok = false;
+        }
+    }
+    const std::string mpeg4 = std::string(argv[1]) + "/mpeg4-bframes.avi";
+    for (const char* code : kNamedOnly) {
+        const std::string renamed = std::string(argv[1]) + "/named-" + code + ".avi";
+        if (!WriteRenamed(mpeg4, renamed, code)) {
+            std::fprintf(stderr, "%s: cannot write\n", renamed.c_str());
+            ok = false;
+        }
     }
     return ok ? 0 : 1;
 }
