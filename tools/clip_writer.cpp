@@ -162,6 +162,13 @@ bool WriteRle8(ClipFile& file, const ClipSpec& spec, std::string* error) {
         av_packet_unref(packet.get());
         previous.swap(picture);
     }
+    for (int n = spec.frames; n < spec.frames + spec.emptyTail; ++n) {
+        if (av_new_packet(packet.get(), 0) < 0)
+            return Fail(error, "out of memory");
+        if (!file.WritePacket(packet.get(), n, error))
+            return false;
+        av_packet_unref(packet.get());
+    }
     return true;
 }
 

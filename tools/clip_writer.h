@@ -25,6 +25,7 @@ struct ClipSpec {
     const uint32_t* palette = nullptr; // 256 colours, 0xRRGGBB
     const char* encoder = nullptr;     // Named: FFmpeg's name of the encoder
     int bFrames = 0;                   // Named: B-frames between the others, at most
+    int emptyTail = 0;                 // Rle8: empty chunks after the last frame, repeating it
     // Fills width*height palette indices, rows top-down.
     std::function<void(int frame, uint8_t* pixels)> draw;
 };

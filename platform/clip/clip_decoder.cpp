@@ -132,7 +132,7 @@ struct ClipDecoder::Impl {
     ClipFault Open(const char* path, std::string* codecName);
     ClipFault OpenInput(const std::string& name, std::string* codecName);
     ClipFault OpenCodec(std::string* codecName);
-    bool MakeIndex();
+    bool MakeIndex(int fd);
     void NotePalette(int entry, const AVPacket& from);
     bool AddPalette(int entry);
     bool SeekTo(int key);
@@ -170,7 +170,7 @@ ClipFault ClipDecoder::Impl::Open(const char* path, std::string* codecName) {
     if (fault != ClipFault::kNone)
         return fault;
     QImage first;
-    return MakeIndex() && Picture(0, &first) ? ClipFault::kNone : ClipFault::kDamaged;
+    return MakeIndex(file.fd) && Picture(0, &first) ? ClipFault::kNone : ClipFault::kDamaged;
 }
 
 ClipFault ClipDecoder::Impl::OpenInput(const std::string& name, std::string* codecName) {
@@ -237,16 +237,19 @@ ClipFault ClipDecoder::Impl::OpenCodec(std::string* codecName) {
 }
 
 // From the file's own index, or from one scan of a file that has none. The
-// frames are the slots from the first packet to the end of the last.
-bool ClipDecoder::Impl::MakeIndex() {
+// frames are the slots from the first packet to the end of the last, and
+// the empty chunks the file's index lists after it.
+bool ClipDecoder::Impl::MakeIndex(int fd) {
     const AVCodecDescriptor* descriptor =
         FFmpeg().avcodec_descriptor_get(format->streams[stream]->codecpar->codec_id);
     const bool intraOnly = descriptor && (descriptor->props & AV_CODEC_PROP_INTRA_ONLY);
-    if (!TakeClipIndex(format.get(), stream, &index) &&
-        !ScanClipIndex(format.get(), stream, intraOnly, &index,
-                       [this](int entry, const AVPacket& from) { NotePalette(entry, from); }))
+    int64_t trailing = 0;
+    if (TakeClipIndex(format.get(), stream, &index))
+        trailing = CountTrailingEmptyChunks(fd, stream);
+    else if (!ScanClipIndex(format.get(), stream, intraOnly, &index,
+                            [this](int entry, const AVPacket& from) { NotePalette(entry, from); }))
         return false;
-    const int64_t span = index.back().timestamp - index.front().timestamp + 1;
+    const int64_t span = index.back().timestamp - index.front().timestamp + 1 + trailing;
     frameCount = span < kClipMaxFrames ? static_cast<int>(span) : kClipMaxFrames;
     return true;
 }

@@ -1,6 +1,10 @@
 #include "platform/clip/clip_index.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -14,6 +18,15 @@ bool Finish(std::vector<ClipIndexEntry>* index) {
 
 bool Follows(const std::vector<ClipIndexEntry>& index, int64_t timestamp) {
     return index.empty() || timestamp > index.back().timestamp;
+}
+
+uint32_t Le32(const uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+// Reads exactly `size` bytes at `at`.
+bool ReadAt(int fd, int64_t at, void* to, size_t size) {
+    return pread(fd, to, size, static_cast<off_t>(at)) == static_cast<ssize_t>(size);
 }
 
 } // namespace
@@ -69,6 +82,60 @@ bool ScanClipIndex(AVFormatContext* format, int stream, bool intraOnly,
         for (ClipIndexEntry& e : *index)
             e.key = false;
     return Finish(index);
+}
+
+int CountTrailingEmptyChunks(int fd, int number) {
+    struct stat file;
+    uint8_t head[12];
+    if (number < 0 || number > 99 || fstat(fd, &file) != 0 || !ReadAt(fd, 0, head, sizeof head))
+        return 0;
+    const int64_t fileSize = file.st_size;
+    const int64_t riffEnd = std::min<int64_t>(8 + int64_t{Le32(head + 4)}, fileSize);
+    uint8_t next[4];
+    if (riffEnd + 12 <= fileSize && ReadAt(fd, riffEnd, next, 4) &&
+        std::memcmp(next, "RIFF", 4) == 0)
+        return 0; // an OpenDML file: its first index covers its first part only
+    // The index is a chunk at the top level, after the headers and the data.
+    int64_t at = 12;
+    int64_t indexSize = -1;
+    for (int chunks = 0; chunks < 256 && at + 8 <= riffEnd; ++chunks) {
+        uint8_t chunk[8];
+        if (!ReadAt(fd, at, chunk, sizeof chunk))
+            return 0;
+        const int64_t size = Le32(chunk + 4);
+        if (std::memcmp(chunk, "idx1", 4) == 0) {
+            indexSize = std::min(size, riffEnd - at - 8);
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
+    if (indexSize < 16)
+        return 0;
+    // Entries of 16 bytes: chunk id ("00dc", "00db" for stream 0), flags,
+    // offset, size. Read from the last back, a block at a time.
+    const char id[2] = {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
+    const int64_t first = at + 8;
+    int64_t entries = indexSize / 16;
+    int empty = 0;
+    uint8_t block[256 * 16];
+    while (entries > 0 && empty < kClipMaxFrames) {
+        const int64_t count = std::min<int64_t>(entries, 256);
+        entries -= count;
+        if (!ReadAt(fd, first + entries * 16, block, static_cast<size_t>(count * 16)))
+            return 0;
+        for (int64_t i = count - 1; i >= 0; --i) {
+            const uint8_t* e = block + i * 16;
+            const bool ours =
+                e[0] == id[0] && e[1] == id[1] && e[2] == 'd' && (e[3] == 'c' || e[3] == 'b');
+            if (!ours)
+                continue;
+            if (Le32(e + 12) != 0)
+                return empty;
+            if (++empty >= kClipMaxFrames)
+                break;
+        }
+    }
+    return empty;
 }
 
 int FindClipEntry(const std::vector<ClipIndexEntry>& index, int64_t timestamp) {

@@ -36,6 +36,12 @@ bool ScanClipIndex(AVFormatContext* format, int stream, bool intraOnly,
                    std::vector<ClipIndexEntry>* index,
                    const std::function<void(int entry, const AVPacket& packet)>& seen);
 
+// The empty chunks of AVI stream `number` that the index of the AVI file
+// open as `fd` lists after that stream's last chunk with data: frames that
+// repeat the last picture, which FFmpeg's reader leaves out. 0 when the
+// file has no index at its top level, or goes on past its first part.
+int CountTrailingEmptyChunks(int fd, int number);
+
 // The entry with this timestamp, -1 for none.
 int FindClipEntry(const std::vector<ClipIndexEntry>& index, int64_t timestamp);
 // The last entry at or before this timestamp, -1 for none.

@@ -13,6 +13,7 @@
 #include <QVector>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <sys/stat.h>
@@ -267,6 +268,34 @@ TEST_F(ClipControlTest, ACutClipPlaysTheFramesItHolds) {
         ASSERT_TRUE(PlayClip(Control(), kClipLastFrame, kClipLastFrame, 1));
         EXPECT_EQ(ShownFrame(control_), cut.frames - 1);
     }
+}
+
+// Empty chunks that the file's index lists after the last picture are
+// frames too: they show it on, and play waits them out.
+TEST_F(ClipControlTest, EmptyChunksAtTheEndRepeatTheLastPicture) {
+    ClipSpec spec;
+    spec.codec = ClipCodec::Rle8;
+    spec.width = counter::kWidth;
+    spec.height = counter::kHeight;
+    spec.frames = 6;
+    spec.rate = 15;
+    spec.keyInterval = 3;
+    spec.palette = kCounterPalette;
+    spec.draw = DrawCounterFrame;
+    spec.emptyTail = 4;
+    const QString path = dir_.filePath("tail.avi");
+    std::string error;
+    ASSERT_TRUE(WriteClip(path.toUtf8().constData(), spec, &error)) << error;
+    ClipDecoder decoder;
+    ASSERT_TRUE(decoder.Open(path.toUtf8().constData()));
+    EXPECT_EQ(decoder.FrameCount(), 10);
+    EXPECT_EQ(decoder.FrameTime(10), (10 * 1000000LL + 7) / 15); // rounded
+    ASSERT_TRUE(Open(path));
+    for (int n : {9, 4, 6, 5, 8}) {
+        ASSERT_TRUE(PlayClip(Control(), n, n, 1)) << n;
+        EXPECT_EQ(ShownFrame(control_), std::min(n, 5));
+    }
+    EXPECT_FALSE(PlayClip(Control(), 10, 10, 1));
 }
 
 // The box around the pixels of the control's area that differ from its
