@@ -376,7 +376,13 @@ bool WriteEncoded(ClipFile& file, const ClipSpec& spec, std::string* error) {
 } // namespace
 
 bool WriteClip(const char* path, const ClipSpec& spec, std::string* error) {
-    av_log_set_level(AV_LOG_ERROR); // encoders' chatter is no news; errors come back in *error
+    // Encoders' chatter is no news, and errors come back in *error; the
+    // caller's log level is put back afterwards.
+    struct QuietLog {
+        int before = av_log_get_level();
+        QuietLog() { av_log_set_level(AV_LOG_ERROR); }
+        ~QuietLog() { av_log_set_level(before); }
+    } quiet;
     if (spec.width <= 0 || spec.height <= 0 || spec.width % 4 != 0 || spec.height % 4 != 0 ||
         spec.frames <= 0 || spec.rate <= 0 || spec.keyInterval <= 0 || !spec.palette || !spec.draw)
         return Fail(error, "bad clip description");

@@ -109,21 +109,25 @@ long PeakAddressSpaceKb() {
     return -1;
 }
 
-// What a child made of a clip file, how many frames it found and how much
-// its address space grew.
+// What a child made of a clip file, how many frames it found, how much its
+// address space grew and what it printed on its standard error.
 struct ChildRun {
     int outcome;
     long frames;
     long growthKb;
+    std::string printed;
 };
 
-ChildRun OpenInChild(const fs::path& path) {
+ChildRun OpenInChild(const fs::path& path, const fs::path& printed) {
     int fds[2];
     if (pipe(fds) != 0)
-        return {-1, 0, 0};
+        return {-1, 0, 0, ""};
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
+        std::fflush(stderr);
+        if (std::freopen(printed.c_str(), "w", stderr) != nullptr)
+            std::setvbuf(stderr, nullptr, _IONBF, 0);
         const long before = PeakAddressSpaceKb();
         int outcome = kPlayed;
         long told[2] = {0, 0}; // frames, growth
@@ -147,9 +151,9 @@ ChildRun OpenInChild(const fs::path& path) {
     close(fds[0]);
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return {-1, 0, 0};
+        return {-1, 0, 0, ""};
     const int outcome = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    return {got ? outcome : -1, heard[0], heard[1]};
+    return {got ? outcome : -1, heard[0], heard[1], ReadFile(printed)};
 }
 
 class ClipFaults : public ::testing::Test {
@@ -173,10 +177,13 @@ class ClipFaults : public ::testing::Test {
         rle8_ = good_[1];
     }
 
+    // FFmpeg's log says nothing on the terminal, whatever the file.
     ChildRun OpenBytes(const Bytes& bytes) {
         const fs::path path = folder_ / "case.avi";
         WriteFile(path, bytes);
-        return OpenInChild(path);
+        ChildRun run = OpenInChild(path, folder_ / "printed.txt");
+        EXPECT_EQ(run.printed, "");
+        return run;
     }
 
     TempFolder temp_;
@@ -242,6 +249,40 @@ TEST_F(ClipFaults, FilesOfTheWrongContainerOrCodecAreRefused) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(OpenBytes(c.bytes).outcome, kRefused);
     }
+}
+
+// Damaged MPEG-4 data makes FFmpeg's decoder complain; none of it reaches
+// the terminal (OpenBytes checks), and the clip opens or not, cleanly.
+TEST_F(ClipFaults, FFmpegSaysNothingOfDamagedData) {
+    ClipSpec spec;
+    spec.codec = ClipCodec::Named;
+    spec.encoder = "mpeg4";
+    spec.bFrames = 2;
+    spec.width = 32;
+    spec.height = 32;
+    spec.frames = kFrames;
+    spec.keyInterval = 6;
+    spec.palette = kPalette;
+    spec.draw = [](int frame, uint8_t* pixels) {
+        for (int i = 0; i < 32 * 32; ++i)
+            pixels[i] = ((i % 32 + i / 32 + frame) % 8) < 2;
+    };
+    const fs::path path = folder_ / "mpeg4.avi";
+    std::string error;
+    ASSERT_TRUE(WriteClip(path.c_str(), spec, &error)) << error;
+    Bytes bytes = ReadFile(path);
+    const size_t movi = bytes.find("movi");
+    const size_t index = bytes.rfind("idx1");
+    ASSERT_NE(movi, Bytes::npos);
+    // Every chunk's head intact (8 bytes after each "00dc"), its data spoilt.
+    for (size_t at = bytes.find("00dc", movi); at != Bytes::npos && at < index;
+         at = bytes.find("00dc", at + 8))
+        for (size_t i = at + 12; i < at + 40 && i < index; i += 2)
+            bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+    const ChildRun run = OpenBytes(bytes);
+    EXPECT_TRUE(run.outcome == kRefused || run.outcome == kPlayed ||
+                run.outcome == kOpenedButBroken)
+        << "outcome " << run.outcome;
 }
 
 // Sizes and counts far beyond any clip: a picture side over 4096 pixels, or
