@@ -43,6 +43,12 @@ class ClipControlTest : public ::testing::Test {
         return WriteCounterClip(dir_, "clip.avi", codec, frames, rate, key);
     }
     bool Open(const QString& path) { return OpenClip(Control(), path.toUtf8().constData()); }
+    // A file of these bytes in the test's folder.
+    QString Written(const char* name, const QByteArray& bytes) {
+        const QString path = dir_.filePath(QString::fromUtf8(name));
+        WriteFile(path, bytes);
+        return path;
+    }
 
     QTemporaryDir dir_;
     std::unique_ptr<QWidget> host_;
@@ -240,7 +246,7 @@ TEST_F(ClipControlTest, BrokenFilesLeaveTheControlEmpty) {
 // A clip cut short plays the frames it holds; one cut before its index is
 // indexed by a scan of its chunks. Frames are 12 RLE frames, a key every 4.
 TEST_F(ClipControlTest, ACutClipPlaysTheFramesItHolds) {
-    const QByteArray good = ReadBytes(Clip(ClipCodec::Rle8, 12, 15, 4));
+    const QByteArray good = ReadFile(Clip(ClipCodec::Rle8, 12, 15, 4));
     // The 9th frame's chunk: frames 0 to 7 lie wholly before it.
     qsizetype ninth = good.indexOf("movi");
     for (int n = 0; n < 9; ++n)
@@ -258,7 +264,7 @@ TEST_F(ClipControlTest, ACutClipPlaysTheFramesItHolds) {
     };
     for (const Cut& cut : cuts) {
         SCOPED_TRACE(cut.name);
-        ASSERT_TRUE(Open(WriteBytes(dir_, "cut.avi", good.left(cut.at))));
+        ASSERT_TRUE(Open(Written("cut.avi", good.left(cut.at))));
         EXPECT_EQ(control_->accessibleDescription(), QString());
         for (int n : {cut.frames - 1, 0, 5, cut.frames / 2, cut.frames - 2}) {
             ASSERT_TRUE(PlayClip(Control(), n, n, 1)) << n;
@@ -315,13 +321,13 @@ QRect DrawnArea(QWidget* control) {
 // the dialog's text colour, and tells a screen reader the same.
 TEST_F(ClipControlTest, NoClipSaysWhyInsideTheControl) {
     control_->setGeometry(10, 30, 300, 120); // room for the longest line
-    const QByteArray good = ReadBytes(Clip(ClipCodec::Rle8, 4, 15, 2));
+    const QByteArray good = ReadFile(Clip(ClipCodec::Rle8, 4, 15, 2));
     const QString pipe = dir_.filePath("pipe.avi");
     ASSERT_EQ(mkfifo(pipe.toUtf8().constData(), 0600), 0);
-    const QString text = WriteBytes(dir_, "notes.avi", "1\nRiverton\n0\n");
-    const QString ffv1 = WriteBytes(dir_, "ffv1.avi", Patched(good, "strf", 24, "FFV1"));
-    const QString unknown = WriteBytes(dir_, "xyzw.avi", Patched(good, "strf", 24, "XYZW"));
-    const QString damaged = WriteBytes(dir_, "half.avi", good.left(300));
+    const QString text = Written("notes.avi", "1\nRiverton\n0\n");
+    const QString ffv1 = Written("ffv1.avi", Patched(good, "strf", 24, "FFV1"));
+    const QString unknown = Written("xyzw.avi", Patched(good, "strf", 24, "XYZW"));
+    const QString damaged = Written("half.avi", good.left(300));
     struct Case {
         QString path;
         QString notice;

@@ -1,8 +1,8 @@
 #include "tests/clip/clip_reference.h"
 
+#include "tools/ffmpeg_ptrs.h"
+
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libswscale/swscale.h>
 }
 
@@ -13,18 +13,13 @@ extern "C" {
 
 namespace {
 
-struct Closer {
-    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
+struct ScalerFree {
     void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
-template <typename T> using Owned = std::unique_ptr<T, Closer>;
 
 QImage ToImage(const AVFrame* frame) {
     QImage image(frame->width, frame->height, QImage::Format_RGB32);
-    Owned<SwsContext> scaler(sws_getContext(
+    std::unique_ptr<SwsContext, ScalerFree> scaler(sws_getContext(
         frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
         frame->height, AV_PIX_FMT_RGB32, SWS_POINT, nullptr, nullptr, nullptr));
     uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
@@ -46,7 +41,7 @@ std::vector<QImage> DecodeSlotsWithFFmpeg(const std::string& path, int* packets)
         ADD_FAILURE() << "FFmpeg cannot open " << path;
         return bySlot;
     }
-    Owned<AVFormatContext> format(raw);
+    ffmpeg::InputFormatPtr format(raw);
     const int stream = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (stream < 0) {
         ADD_FAILURE() << "no video in " << path;
@@ -54,9 +49,9 @@ std::vector<QImage> DecodeSlotsWithFFmpeg(const std::string& path, int* packets)
     }
     const AVCodecParameters* par = raw->streams[stream]->codecpar;
     const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
-    Owned<AVCodecContext> codec(avcodec_alloc_context3(decoder));
-    Owned<AVPacket> packet(av_packet_alloc());
-    Owned<AVFrame> frame(av_frame_alloc());
+    ffmpeg::CodecPtr codec(avcodec_alloc_context3(decoder));
+    ffmpeg::PacketPtr packet(av_packet_alloc());
+    ffmpeg::FramePtr frame(av_frame_alloc());
     if (!decoder || !codec || avcodec_parameters_to_context(codec.get(), par) < 0 ||
         avcodec_open2(codec.get(), decoder, nullptr) < 0) {
         ADD_FAILURE() << "FFmpeg cannot decode " << path;
