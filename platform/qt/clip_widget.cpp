@@ -126,8 +126,12 @@ void ClipWidget::Close() {
 
 void ClipWidget::SetNotice(const QString& text) {
     notice_ = text;
-    setAccessibleDescription(text);
+    UpdateDescription();
     update();
+}
+
+void ClipWidget::UpdateDescription() {
+    setAccessibleDescription(notice_);
 }
 
 bool ClipWidget::ShowFrame(int frame) {

@@ -27,9 +27,11 @@ class ClipWidget : public QFrame {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    // The line the control shows, and tells a screen reader, while it has
-    // no clip because opening failed; empty otherwise.
+    // The line the control shows while it has no clip because opening
+    // failed; empty otherwise.
     void SetNotice(const QString& text);
+    // Tells a screen reader what the control shows.
+    void UpdateDescription();
     bool ShowFrame(int frame);
     void ShowNextStep();
     void ScheduleNextStep();
