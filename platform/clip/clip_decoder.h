@@ -21,12 +21,11 @@ extern const char* const kClipDecoders;
 // Why a clip did not open.
 enum class ClipFault {
     kNone,
-    kNotFound,        // no file of that name
-    kNotRegularFile,  // a folder, a named pipe, a device...
-    kNotAvi,          // a file of another kind
-    kUnsupportedCodec // a video codec not in kClipDecoders
-    ,
-    kDamaged // anything else
+    kNotFound,         // no file of that name
+    kNotRegularFile,   // a folder, a named pipe, a device...
+    kNotAvi,           // a file of another kind
+    kUnsupportedCodec, // a video codec not in kClipDecoders
+    kDamaged,          // anything else
 };
 
 class ClipDecoder {
