@@ -109,19 +109,31 @@ long PeakAddressSpaceKb() {
     return -1;
 }
 
+// The threads this process runs.
+long ThreadCount() {
+    std::error_code error;
+    long count = 0;
+    for (auto it = fs::directory_iterator("/proc/self/task", error);
+         !error && it != fs::directory_iterator(); it.increment(error))
+        ++count;
+    return count;
+}
+
 // What a child made of a clip file, how many frames it found, how much its
-// address space grew and what it printed on its standard error.
+// address space grew, how many threads it started to decode (none: decoding
+// stays on the caller's thread) and what it printed on its standard error.
 struct ChildRun {
     int outcome;
     long frames;
     long growthKb;
+    long threadsAdded;
     std::string printed;
 };
 
 ChildRun OpenInChild(const fs::path& path, const fs::path& printed) {
     int fds[2];
     if (pipe(fds) != 0)
-        return {-1, 0, 0, ""};
+        return {-1, 0, 0, 0, ""};
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
@@ -129,8 +141,9 @@ ChildRun OpenInChild(const fs::path& path, const fs::path& printed) {
         if (std::freopen(printed.c_str(), "w", stderr) != nullptr)
             std::setvbuf(stderr, nullptr, _IONBF, 0);
         const long before = PeakAddressSpaceKb();
+        const long threads = ThreadCount();
         int outcome = kPlayed;
-        long told[2] = {0, 0}; // frames, growth
+        long told[3] = {0, 0, 0}; // frames, growth, threads added
         {
             ClipDecoder clip;
             QImage image;
@@ -140,20 +153,21 @@ ChildRun OpenInChild(const fs::path& path, const fs::path& printed) {
             for (int n = 0; outcome == kPlayed && n < clip.FrameCount() && n < 64; ++n)
                 if (!clip.DecodeFrame(n, &image) || image.width() != clip.Width())
                     outcome = kOpenedButBroken;
+            told[2] = ThreadCount() - threads;
         }
         told[1] = PeakAddressSpaceKb() - before;
         const bool sent = write(fds[1], told, sizeof told) == sizeof told;
         _exit(sent ? outcome : 1);
     }
     close(fds[1]);
-    long heard[2] = {0, 0};
+    long heard[3] = {0, 0, 0};
     const bool got = pid > 0 && read(fds[0], heard, sizeof heard) == sizeof heard;
     close(fds[0]);
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return {-1, 0, 0, ""};
+        return {-1, 0, 0, 0, ""};
     const int outcome = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    return {got ? outcome : -1, heard[0], heard[1], ReadFile(printed)};
+    return {got ? outcome : -1, heard[0], heard[1], heard[2], ReadFile(printed)};
 }
 
 class ClipFaults : public ::testing::Test {
@@ -177,12 +191,14 @@ class ClipFaults : public ::testing::Test {
         rle8_ = good_[1];
     }
 
-    // FFmpeg's log says nothing on the terminal, whatever the file.
+    // FFmpeg's log says nothing on the terminal, whatever the file, and
+    // FFmpeg's decoders start no thread.
     ChildRun OpenBytes(const Bytes& bytes) {
         const fs::path path = folder_ / "case.avi";
         WriteFile(path, bytes);
         ChildRun run = OpenInChild(path, folder_ / "printed.txt");
         EXPECT_EQ(run.printed, "");
+        EXPECT_EQ(run.threadsAdded, 0);
         return run;
     }
 
