@@ -267,9 +267,10 @@ TEST_F(ClipFaults, FilesOfTheWrongContainerOrCodecAreRefused) {
     }
 }
 
-// Damaged MPEG-4 data makes FFmpeg's decoder complain; none of it reaches
-// the terminal (OpenBytes checks), and the clip opens or not, cleanly.
-TEST_F(ClipFaults, FFmpegSaysNothingOfDamagedData) {
+// An MPEG-4 clip of B-frames plays without a thread of FFmpeg's; damaged,
+// it makes FFmpeg's decoder complain, and none of it reaches the terminal
+// (OpenBytes checks both), and the clip opens or not, cleanly.
+TEST_F(ClipFaults, FFmpegStartsNoThreadAndSaysNothingOfDamagedData) {
     ClipSpec spec;
     spec.codec = ClipCodec::Named;
     spec.encoder = "mpeg4";
@@ -287,6 +288,7 @@ TEST_F(ClipFaults, FFmpegSaysNothingOfDamagedData) {
     std::string error;
     ASSERT_TRUE(WriteClip(path.c_str(), spec, &error)) << error;
     Bytes bytes = ReadFile(path);
+    EXPECT_EQ(OpenBytes(bytes).outcome, kPlayed);
     const size_t movi = bytes.find("movi");
     const size_t index = bytes.rfind("idx1");
     ASSERT_NE(movi, Bytes::npos);
