@@ -16,13 +16,21 @@ const MenuDef kMenus[] = {
     {"OPTIONSMENU", kOptionsMenu},
 };
 
+// The keys of the main window.
+const ShortcutEntry kShortcuts[] = {
+    {"Ctrl+R", kCmdRunDemo},
+    {"Ctrl+Q", kCmdExit},
+    {"F1", kCmdAbout},
+};
+
+// The buttons' underlined letters: Alt+P Play, Alt+S Stop, Alt+E Seek, Alt+Q Quit.
 const ControlDef kDemoControls[] = {
     {ControlKind::Animation, kDemoAnimation, "", 22, 17, 251, 88,
      kAnimationCentre | kAnimationTransparent | kControlBorder},
-    {ControlKind::Button, kDemoPlay, "Play", 22, 122, 49, 14, 0},
-    {ControlKind::Button, kDemoStop, "Stop", 89, 122, 49, 14, 0},
-    {ControlKind::Button, kDemoSeek, "Seek", 156, 122, 49, 14, 0},
-    {ControlKind::DefaultButton, kDemoQuit, "Quit", 223, 122, 50, 14, 0},
+    {ControlKind::Button, kDemoPlay, "&Play", 22, 122, 49, 14, 0},
+    {ControlKind::Button, kDemoStop, "&Stop", 89, 122, 49, 14, 0},
+    {ControlKind::Button, kDemoSeek, "S&eek", 156, 122, 49, 14, 0},
+    {ControlKind::DefaultButton, kDemoQuit, "&Quit", 223, 122, 50, 14, 0},
 };
 
 const ControlDef kAboutControls[] = {
@@ -49,4 +57,5 @@ const ProgramResources kClipDemoResources = {
     .menus = kMenus,
     .images = kImages,
     .dialogs = kDialogs,
+    .shortcuts = kShortcuts,
 };

@@ -48,6 +48,7 @@ Window TV_CreateCityTree(Window mainWindow, Instance instance) {
         return nullptr;
     }
 
+    SetControlName(tree.handle, "Cities");
     SetTreeImageList(tree.handle, images.Release());
     TV_InsertRoot(instance, tree.handle);
     return tree.Release();

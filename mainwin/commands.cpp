@@ -29,6 +29,11 @@ void ShowTextError(Window owner, int textNumber) {
     ShowError(owner, text);
 }
 
+void FocusCityTree() {
+    if (appState.cityTree != nullptr)
+        FocusWindow(appState.cityTree);
+}
+
 // After an Open, from the menu or the command line: a listing that was read
 // makes Save and Remove House available and names its file in the title.
 void ShowOpenedListing(Window mainWindow, int opened) {
@@ -40,6 +45,7 @@ void ShowOpenedListing(Window mainWindow, int opened) {
         MakeTitleFromOpenedPath(CurrentFilePath(), title, kFilePathSize);
         SetWindowTitle(mainWindow, title);
         RepaintWindow(mainWindow);
+        FocusCityTree();
     }
     RefreshStatusBar();
 }
@@ -83,9 +89,25 @@ void StartNewListing(Window mainWindow) {
     SetMenuItemEnabled(GetWindowMenu(mainWindow), kCmdRemoveHouse, false);
     RedrawMenuBar(mainWindow);
     RefreshStatusBar();
+    FocusCityTree();
+}
+
+// Keys that act on the house list's selected row do nothing without one.
+bool WantsSelectedRow(const Message& message) {
+    if (message.code != kCodeShortcut)
+        return false;
+    return appState.houseList == nullptr || GetSelectedListRow(appState.houseList) < 0;
 }
 
 } // namespace
+
+void ShowCurrentView(Window mainWindow, int command) {
+    CheckMenuRadioItem(GetWindowMenu(mainWindow), kCmdLargeIcons, kCmdReportView, command);
+    for (int view = kCmdLargeIcons; view <= kCmdReportView; ++view) {
+        if (appState.toolbar != nullptr)
+            CheckToolButton(appState.toolbar, view, view == command);
+    }
+}
 
 void OpenStartFile(Window mainWindow, const char* path) {
     ShowOpenedListing(mainWindow, OpenListingFileAt(mainWindow, path));
@@ -125,6 +147,8 @@ long OnMainCommand(Window mainWindow, const Message& message) {
         AddHouseByDialog(mainWindow);
         break;
     case kCmdRemoveHouse:
+        if (WantsSelectedRow(message))
+            break;
         RunDialog(appState.instance, kRemoveHouseDialog, mainWindow, RemoveHouseDlgProc);
         RefreshStatusBar();
         break;
@@ -132,6 +156,8 @@ long OnMainCommand(Window mainWindow, const Message& message) {
         AddCityByDialog(mainWindow);
         break;
     case kCmdHouseProperties:
+        if (WantsSelectedRow(message))
+            break;
         // Whatever the sheet's result, the rows and the tally show the records as they are.
         ShowHouseProperties(mainWindow);
         if (appState.houseList != nullptr)
@@ -144,6 +170,7 @@ long OnMainCommand(Window mainWindow, const Message& message) {
     case kCmdReportView:
         if (appState.houseList != nullptr)
             LV_SetView(appState.houseList, command);
+        ShowCurrentView(mainWindow, command);
         break;
     case kCmdAbout:
         RunDialog(appState.instance, kAboutDialog, mainWindow, AboutDlgProc);

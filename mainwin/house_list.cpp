@@ -80,6 +80,7 @@ Window LV_CreateHouseList(Window mainWindow, Instance instance) {
                                           kListBorder | kListEditLabels)};
     if (list.handle == nullptr)
         return nullptr;
+    SetControlName(list.handle, "Houses");
 
     PendingImageList small = {CreateImageList(16, 16, true, 1, 0)};
     PendingImageList large = {CreateImageList(32, 32, false, 1, 0)};

@@ -11,6 +11,7 @@
 #include "mainwin/house_list.h"
 #include "mainwin/layout.h"
 #include "mainwin/pending.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -98,6 +99,10 @@ long MainWindowProc(Window window, const Message& message) {
         TheListing().houseCount = 0;
         SetSelectedCity(-1);
         CreateChildControls(window); // the window opens even when a child failed
+        ShowCurrentView(window, kCmdReportView);
+        // The keys start in the tree, on its root, with no city chosen.
+        if (appState.cityTree != nullptr)
+            FocusWindow(appState.cityTree);
         return 0;
     case MessageKind::Destroy:
         ForgetChildControls();

@@ -18,6 +18,9 @@ bool ResizeChildControls(Window mainWindow);
 // Carries out a command of the menu bar, the toolbar or the popup menu;
 // commands it does not know get default processing.
 long OnMainCommand(Window mainWindow, const Message& message);
+// Marks the view `command` (120 to 123) as current: a radio mark in the View
+// menu, the pressed button on the toolbar.
+void ShowCurrentView(Window mainWindow, int command);
 
 // Opens the listing file given on the command line, as File > Open opens
 // the file chosen in its dialog.

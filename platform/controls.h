@@ -40,6 +40,10 @@ Menu GetSubMenu(Menu menu, int position);
 // Finds the item by command number anywhere in the menu.
 bool SetMenuItemEnabled(Menu menu, int command, bool enabled);
 bool IsMenuItemGrayed(Menu menu, int command);
+// Checks `check` with a radio mark and clears the marks of the other items
+// from `first` to `last`.
+bool CheckMenuRadioItem(Menu menu, int first, int last, int check);
+bool IsMenuItemChecked(Menu menu, int command);
 void RedrawMenuBar(Window window);
 // Shows a popup menu with its top-left corner at a screen position and waits
 // for the choice, which it delivers to owner's handler as a command (code
@@ -81,6 +85,14 @@ Window CreateToolbar(Window parent, int id, bool tooltips);
 int AddStandardImages(Window toolbar, StandardImages images);
 bool AddToolButtons(Window toolbar, std::span<const ToolButton> buttons);
 int ToolButtonCount(Window toolbar);
+// Shows a button pressed (checked) or raised.
+bool CheckToolButton(Window toolbar, int command, bool checked);
+bool IsToolButtonChecked(Window toolbar, int command);
+
+// --- Any control ------------------------------------------------------------
+
+// The name a screen reader gives the control.
+void SetControlName(Window control, const char* name);
 
 // --- Image lists ------------------------------------------------------------
 

@@ -78,12 +78,22 @@ struct DialogDef {
     std::span<const ControlDef> controls;
 };
 
+// A key that gives a command, in the toolkit's portable key names: "Ctrl+O",
+// "Ctrl+Shift+S", "F1", "Alt+Return", "Delete". The keys work in the window
+// whatever the state of the matching menu item, which shows them beside its
+// text while it is enabled.
+struct ShortcutEntry {
+    const char* keys;
+    int command;
+};
+
 struct ProgramResources {
     const char* programName; // the default caption of message boxes
     std::span<const TextEntry> texts;
     std::span<const MenuDef> menus;
     std::span<const ImageDef> images;
     std::span<const DialogDef> dialogs;
+    std::span<const ShortcutEntry> shortcuts = {}; // the keys of the top-level windows
 };
 
 // A program instance: the source of its resources.
@@ -98,4 +108,6 @@ int LoadText(Instance instance, int number, char* buf, int size);
 const DialogDef* FindDialogDef(Instance instance, ResourceRef id);
 const MenuDef* FindMenuDef(Instance instance, ResourceRef id);
 const ImageDef* FindImageDef(Instance instance, ResourceRef id);
+// The first shortcut that gives `command`, or null.
+const ShortcutEntry* FindShortcut(Instance instance, int command);
 const ProgramResources* InstanceResources(Instance instance);

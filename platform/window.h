@@ -33,6 +33,7 @@ enum : int {
     kCodeDoubleClick = 5, // a double click on a button
     kCodeEditChange = 0x300,
     kCodeSelChange = 1, // list box or drop-down selection changed
+    kCodeShortcut = 1,  // a command given by a key of the shortcut table
 };
 
 struct Message {
@@ -124,6 +125,10 @@ void RequestQuit(int code);
 
 // Readies the standard controls; call once at a program's start.
 void InitStandardControls();
+
+// Gives the keyboard focus to a control; it takes the keys once its
+// top-level window is active.
+void FocusWindow(Window control);
 
 // A modal message box: text, optional owner, the program's name as caption,
 // one OK button.

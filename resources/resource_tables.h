@@ -13,3 +13,4 @@ extern const std::span<const TextEntry> kDomivaleTexts;
 extern const std::span<const MenuDef> kDomivaleMenus;
 extern const std::span<const ImageDef> kDomivaleImages;
 extern const std::span<const DialogDef> kDomivaleDialogs;
+extern const std::span<const ShortcutEntry> kDomivaleShortcuts;

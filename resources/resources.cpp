@@ -7,4 +7,5 @@ const ProgramResources kDomivaleResources = {
     .menus = kDomivaleMenus,
     .images = kDomivaleImages,
     .dialogs = kDomivaleDialogs,
+    .shortcuts = kDomivaleShortcuts,
 };

@@ -1,6 +1,8 @@
 #include "platform/qt/clip_widget.h"
 #include "platform/resources.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 
 #include <chrono>
@@ -55,6 +57,13 @@ void CutOutBackground(const QImage& picture, QRgb background, QImage* out) {
     }
 }
 
+// A screen reader hears the control as an animation.
+QAccessibleInterface* AnimationAccessible(const QString& className, QObject* object) {
+    (void)className;
+    auto* widget = dynamic_cast<ClipWidget*>(object);
+    return widget != nullptr ? new QAccessibleWidget(widget, QAccessible::Animation) : nullptr;
+}
+
 } // namespace
 
 QWidget* CreateAnimationWidget(QWidget* parent, unsigned style) {
@@ -62,6 +71,12 @@ QWidget* CreateAnimationWidget(QWidget* parent, unsigned style) {
 }
 
 ClipWidget::ClipWidget(QWidget* parent, unsigned style) : QFrame(parent), style_(style) {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(AnimationAccessible);
+        return true;
+    }();
+    (void)accessibleInstalled;
+    setAccessibleName(QStringLiteral("Animation"));
     if (style & kControlBorder)
         setFrameStyle(QFrame::Box | QFrame::Plain);
     timer_.setSingleShot(true);
@@ -82,6 +97,7 @@ bool ClipWidget::Open(const char* path) {
         SetNotice(QString::asprintf(NoticeFormat(ClipFault::kDamaged), path));
         return false;
     }
+    UpdateDescription();
     return true;
 }
 
@@ -101,8 +117,10 @@ bool ClipWidget::Play(int from, int to, int repeat) {
     timer_.stop();
     if (!ShowFrame(from))
         return false;
-    if (from == to)
+    if (from == to) {
+        UpdateDescription();
         return true;
+    }
     ClipDecoder* decoder = decoder_.get();
     schedule_.Start(from, to, repeat, NowMicroseconds(),
                     [decoder](int frame) { return decoder->FrameTime(frame); });
@@ -112,6 +130,8 @@ bool ClipWidget::Play(int from, int to, int repeat) {
 
 bool ClipWidget::Stop() {
     timer_.stop();
+    if (decoder_ != nullptr)
+        UpdateDescription();
     return decoder_ != nullptr;
 }
 
@@ -120,6 +140,7 @@ void ClipWidget::Close() {
     decoder_.reset();
     picture_ = QImage();
     shown_ = QImage();
+    shownFrame_ = -1;
     SetNotice(QString());
     update();
 }
@@ -130,8 +151,15 @@ void ClipWidget::SetNotice(const QString& text) {
     update();
 }
 
+// The frame that stands, or without a clip the notice that says why.
 void ClipWidget::UpdateDescription() {
-    setAccessibleDescription(notice_);
+    if (decoder_ == nullptr || shownFrame_ < 0) {
+        setAccessibleDescription(notice_);
+        return;
+    }
+    setAccessibleDescription(QStringLiteral("frame %1 (frames 0 to %2)")
+                                 .arg(shownFrame_)
+                                 .arg(decoder_->FrameCount() - 1));
 }
 
 bool ClipWidget::ShowFrame(int frame) {
@@ -141,6 +169,7 @@ bool ClipWidget::ShowFrame(int frame) {
     if (picture_.isNull())
         background_ = next.pixel(0, 0); // the first frame shown is frame 0
     picture_ = next;
+    shownFrame_ = frame;
     if (style_ & kAnimationTransparent)
         CutOutBackground(picture_, background_, &shown_);
     else
@@ -157,8 +186,10 @@ void ClipWidget::ShowNextStep() {
 
 void ClipWidget::ScheduleNextStep() {
     long long delay = schedule_.NextDelay(NowMicroseconds());
-    if (delay < 0)
-        return; // the play is over; the last frame stays
+    if (delay < 0) {
+        UpdateDescription(); // the play is over; the last frame stays
+        return;
+    }
     timer_.start(static_cast<int>((delay + 999) / 1000));
 }
 

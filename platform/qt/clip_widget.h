@@ -30,9 +30,12 @@ class ClipWidget : public QFrame {
     // The line the control shows while it has no clip because opening
     // failed; empty otherwise.
     void SetNotice(const QString& text);
-    // Tells a screen reader what the control shows.
+    // Tells a screen reader what the control shows: the frame that stands,
+    // on open, stop, a one-frame play and at the end of a play (not for
+    // every frame played), or the notice.
     void UpdateDescription();
     bool ShowFrame(int frame);
+
     void ShowNextStep();
     void ScheduleNextStep();
 
@@ -44,6 +47,7 @@ class ClipWidget : public QFrame {
     QImage shown_;   // what is drawn: picture_ with the background cut out when transparent
     QRgb background_ = 0;
     QString notice_;
+    int shownFrame_ = -1;
 };
 
 // Made by the dialog builder for ControlKind::Animation.

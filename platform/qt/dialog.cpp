@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "platform/qt/dialog_builder.h"
+#include "platform/qt/focus_return.h"
 #include "platform/qt/qt_support.h"
 #include "platform/qt/top_window.h"
 
@@ -56,6 +57,7 @@ long RunDialog(Instance instance, ResourceRef id, Window owner, MessageProc proc
     const DialogDef* def = FindDialogDef(instance, id);
     if (def == nullptr)
         return -1;
+    FocusReturn focusReturn(AsWidget(owner));
     QPointer<ModalDialog> dialog = new ModalDialog(AsWidget(owner));
     ScopedWidget scope(dialog);
     dialog->setWindowTitle(TextFromBytes(def->caption != nullptr ? def->caption : ""));

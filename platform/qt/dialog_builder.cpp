@@ -94,6 +94,32 @@ QRect FitStaticText(QLabel* label, QRect place) {
     return place;
 }
 
+// "&Address:" without its mnemonic mark; "&&" stands for one '&'.
+QString WithoutMnemonic(const QString& text) {
+    QString plain;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        plain += text[i];
+    }
+    return plain;
+}
+
+bool IsField(ControlKind kind) {
+    return kind == ControlKind::Edit || kind == ControlKind::ComboBox ||
+           kind == ControlKind::ListBox;
+}
+
+// The label before a field is its buddy: the label's mnemonic moves the
+// focus to the field, and a screen reader names the field by the label.
+void TieLabelToField(QLabel* label, QWidget* field) {
+    label->setBuddy(field);
+    QString name = WithoutMnemonic(label->text());
+    field->setAccessibleName(name);
+    if (auto* combo = qobject_cast<QComboBox*>(field))
+        combo->lineEdit()->setAccessibleName(name);
+}
+
 void ConnectCommands(QWidget* control) {
     if (auto* button = qobject_cast<QPushButton*>(control)) {
         QObject::connect(button, &QPushButton::clicked, button,
@@ -130,6 +156,7 @@ QRect DialogUnitsToRect(const DialogBaseUnits& base, int x, int y, int cx, int c
 void BuildDialogControls(QWidget* host, const DialogDef& def) {
     DialogBaseUnits base = BaseUnitsOfFont(host->font());
     host->setFixedSize(DialogUnitsToRect(base, 0, 0, def.cx, def.cy).size());
+    QLabel* label = nullptr; // the label just made, until the next control
     for (const ControlDef& controlDef : def.controls) {
         QWidget* control = MakeControl(host, controlDef);
         if (control == nullptr)
@@ -144,7 +171,10 @@ void BuildDialogControls(QWidget* host, const DialogDef& def) {
         if (controlDef.kind != ControlKind::Animation && controlDef.kind != ControlKind::ListBox)
             ShowControlBytes(control,
                              QByteArray(controlDef.text != nullptr ? controlDef.text : ""));
-        if (auto* label = qobject_cast<QLabel*>(control))
+        if (label != nullptr && IsField(controlDef.kind))
+            TieLabelToField(label, control);
+        label = qobject_cast<QLabel*>(control);
+        if (label != nullptr)
             place = FitStaticText(label, place);
         control->setGeometry(place);
         ConnectCommands(control);

@@ -7,14 +7,20 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLayout>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
+#include <QTreeView>
 
 #include <cstring>
 
 #include "platform/qt/dialog_builder.h"
+#include "platform/qt/focus_return.h"
 #include "platform/qt/qt_support.h"
 
 namespace {
@@ -108,6 +114,66 @@ void AddHelpButton(QFileDialog* dialog, const FileDialogRequest& request, bool s
                      [dialog, caption, text] { QMessageBox::information(dialog, caption, text); });
 }
 
+// The widest text a column shows in the dialog's font, from samples of what
+// the folder view writes there: sizes, kinds and dates.
+int WidestSample(const QFontMetrics& metrics, const QStringList& samples) {
+    int widest = 0;
+    for (const QString& sample : samples)
+        widest = qMax(widest, metrics.horizontalAdvance(sample));
+    return widest;
+}
+
+QStringList DateSamples() {
+    QStringList samples;
+    const QLocale locale = QLocale::system();
+    for (int month = 1; month <= 12; ++month)
+        samples << locale.toString(QDateTime(QDate(2088, month, 28), QTime(20, 48, 58)),
+                                   QLocale::ShortFormat);
+    return samples;
+}
+
+// Opens large enough for the folder view's columns to show whole in the
+// user's font, the name column wide enough for long names.
+void FitColumnsToFont(QFileDialog* dialog) {
+    QSize size = dialog->sizeHint().expandedTo(QSize(720, 440));
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (view == nullptr || view->header()->count() < 4) {
+        dialog->resize(size);
+        return;
+    }
+    const QFontMetrics metrics(view->font());
+    const QLocale locale = QLocale::system();
+    const int margin = 2 * metrics.averageCharWidth() + 16; // cell padding and the sort mark
+    const int widths[4] = {
+        metrics.averageCharWidth() * 32 + 16 + margin, // a long name after its icon
+        WidestSample(metrics, {locale.formattedDataSize(1023) + QStringLiteral("0"),
+                               locale.formattedDataSize(1023LL * 1024 * 1024 * 1024),
+                               view->model()->headerData(1, Qt::Horizontal).toString()}) +
+            margin,
+        WidestSample(metrics, {QStringLiteral("Folder"), QStringLiteral("txt File"),
+                               QStringLiteral("Text File"),
+                               view->model()->headerData(2, Qt::Horizontal).toString()}) +
+            margin,
+        WidestSample(metrics, DateSamples()) + margin,
+    };
+    int total = 0;
+    for (int column = 0; column < 4; ++column) {
+        view->header()->resizeSection(column, widths[column]);
+        total += widths[column];
+    }
+    // The view's share of the dialog, measured with the dialog laid out.
+    dialog->resize(size);
+    if (dialog->layout() != nullptr)
+        dialog->layout()->activate();
+    int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    int missing = total + scrollBar + 2 * view->frameWidth() - view->width();
+    if (missing > 0)
+        size.setWidth(size.width() + missing);
+    if (QScreen* screen = dialog->screen())
+        size = size.boundedTo(screen->availableSize());
+    dialog->resize(size);
+}
+
 // Copies whole or not at all: a path cut short would name another file.
 bool CopyWhole(const QByteArray& bytes, char* buf, int size) {
     if (buf == nullptr)
@@ -130,6 +196,7 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
         gLastFileDialogError = kDialogBufferTooSmall;
         return false;
     }
+    FocusReturn focusReturn(AsWidget(request.owner));
     QPointer<FileDialog> dialog =
         new FileDialog(AsWidget(request.owner), (request.options & kPathMustExist) != 0);
     ScopedWidget scope(dialog);
@@ -156,8 +223,7 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
         dialog->selectFile(QFile::decodeName(QByteArray(request.path, int(initialLength))));
     if (request.options & kShowHelp)
         AddHelpButton(dialog, request, save);
-    // Room for the name, size, type and date columns without cutting them.
-    dialog->resize(dialog->sizeHint().expandedTo(QSize(720, 440)));
+    FitColumnsToFont(dialog);
 
     int answer = dialog->exec();
     if (dialog == nullptr)

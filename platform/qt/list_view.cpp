@@ -25,8 +25,11 @@ class ListHeader : public QHeaderView {
         setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
 
+    // -1 shows no indicator.
     void SetSortColumn(int column) {
         sortColumn_ = column;
+        setSortIndicatorShown(column >= 0);
+        setSortIndicator(column, Qt::AscendingOrder);
         viewport()->update();
     }
     int SortColumn() const { return sortColumn_; }
@@ -144,6 +147,8 @@ ListViewWidget::ListViewWidget(QWidget* parent, ListMode mode, ListStyle style)
         [this](long tag, const QString& text) {
             QByteArray bytes = BytesFromText(text);
             TellLabelEdited(tag, &bytes);
+            // The edited row may now stand out of the sorted order.
+            header_->SetSortColumn(-1);
         });
     model_->SetEditable((style & kListEditLabels) != 0);
 
@@ -172,6 +177,14 @@ ListViewWidget::ListViewWidget(QWidget* parent, ListMode mode, ListStyle style)
     stack_->addWidget(icons_);
     stack_->addWidget(report_);
 
+    // Rows added (one appended, or the list refilled) or all taken away leave
+    // no sorted order to show; a row taken away keeps the order.
+    QObject::connect(model_, &QAbstractItemModel::rowsInserted, this,
+                     [this] { header_->SetSortColumn(-1); });
+    QObject::connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (model_->RowCount() == 0)
+            header_->SetSortColumn(-1);
+    });
     QObject::connect(header_, &QHeaderView::sectionClicked, this, [this](int section) {
         Notification notification{WidgetControlId(this), NotifyKind::ListColumnClick};
         notification.column = section;
@@ -269,6 +282,11 @@ bool ListViewWidget::InsertColumn(int column, const QString& title, int width) {
     int at = qMin(column, model_->ColumnCount() - 1);
     header_->resizeSection(at, qMax(0, width));
     return true;
+}
+
+void ListViewWidget::SetViewNames(const QString& name) {
+    icons_->setAccessibleName(name);
+    report_->setAccessibleName(name);
 }
 
 int ListViewWidget::SelectedRow() const {

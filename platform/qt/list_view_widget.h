@@ -29,6 +29,7 @@ class ListViewWidget : public QWidget {
     void SetMode(ListMode mode);
     void SetImageLists(ImageList small, ImageList large);
     bool InsertColumn(int column, const QString& title, int width);
+    void SetViewNames(const QString& name); // for screen readers
     int SelectedRow() const;
     bool SelectRow(int position);
     void Sort(ListCompare compare, long column);

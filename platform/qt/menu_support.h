@@ -7,6 +7,7 @@ class QAction;
 class QMenuBar;
 
 // A menu bar with the resource's submenus and items ('&' marks mnemonics).
-QMenuBar* CreateMenuBar(const MenuDef& def);
+// Items show the keys the instance's shortcut table gives their commands.
+QMenuBar* CreateMenuBar(const MenuDef& def, Instance instance);
 // The command number an item carries; 0 for anything else.
 int MenuActionCommand(const QAction* action);

@@ -1,6 +1,8 @@
 // Menus: menu bars and popup menus from menu resources, their items found by
 // command number, and popups that deliver their choice as a command.
 #include <QAction>
+#include <QActionGroup>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QVariant>
@@ -21,16 +23,35 @@ Menu AsMenu(QWidget* widget) {
     return reinterpret_cast<Menu>(widget);
 }
 
-QAction* MakeItem(QWidget* parent, const MenuEntry& entry) {
+// An item shows the key of its command beside its text while it is enabled.
+// The key itself belongs to the top-level window, which gives the command
+// whatever the item's state; the item's copy only fires while its own menu
+// is open and has the keys.
+void ShowShortcut(QAction* action, Instance instance, int command) {
+    const ShortcutEntry* shortcut = FindShortcut(instance, command);
+    if (shortcut == nullptr || command == 0)
+        return;
+    QKeySequence keys =
+        QKeySequence::fromString(QString::fromLatin1(shortcut->keys), QKeySequence::PortableText);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    auto follow = [action, keys](bool enabled) {
+        action->setShortcut(enabled ? keys : QKeySequence());
+    };
+    follow(action->isEnabled());
+    QObject::connect(action, &QAction::enabledChanged, action, follow);
+}
+
+QAction* MakeItem(QWidget* parent, const MenuEntry& entry, Instance instance) {
     auto* action = new QAction(TextFromBytes(entry.text), parent);
     action->setProperty(kCommandProperty, entry.command);
     action->setEnabled(!entry.grayed);
+    ShowShortcut(action, instance, entry.command);
     return action;
 }
 
 // Fills a menu bar or a menu: each Popup entry opens a submenu that takes the
 // items and separators after it.
-void FillMenu(QWidget* container, const MenuDef& def) {
+void FillMenu(QWidget* container, const MenuDef& def, Instance instance) {
     QMenu* current = nullptr;
     for (const MenuEntry& entry : def.entries) {
         switch (entry.kind) {
@@ -40,9 +61,9 @@ void FillMenu(QWidget* container, const MenuDef& def) {
             break;
         case MenuEntryKind::Item:
             if (current != nullptr)
-                current->addAction(MakeItem(current, entry));
+                current->addAction(MakeItem(current, entry, instance));
             else
-                container->addAction(MakeItem(container, entry));
+                container->addAction(MakeItem(container, entry, instance));
             break;
         case MenuEntryKind::Separator:
             if (current != nullptr)
@@ -66,9 +87,9 @@ QAction* FindItem(QWidget* menu, int command) {
 
 } // namespace
 
-QMenuBar* CreateMenuBar(const MenuDef& def) {
+QMenuBar* CreateMenuBar(const MenuDef& def, Instance instance) {
     auto* bar = new QMenuBar;
-    FillMenu(bar, def);
+    FillMenu(bar, def, instance);
     return bar;
 }
 
@@ -85,7 +106,7 @@ Menu LoadMenuResource(Instance instance, ResourceRef id) {
         return nullptr;
     // A menu that is never shown itself; its submenus are the popups.
     auto* root = new QMenu;
-    FillMenu(root, *def);
+    FillMenu(root, *def, instance);
     return AsMenu(root);
 }
 
@@ -119,6 +140,31 @@ bool SetMenuItemEnabled(Menu menu, int command, bool enabled) {
 bool IsMenuItemGrayed(Menu menu, int command) {
     QAction* action = FindItem(AsMenuWidget(menu), command);
     return action != nullptr && !action->isEnabled();
+}
+
+bool CheckMenuRadioItem(Menu menu, int first, int last, int check) {
+    QWidget* widget = AsMenuWidget(menu);
+    QAction* checked = FindItem(widget, check);
+    if (checked == nullptr || check < first || check > last)
+        return false;
+    // The items of the range form one group, in which one item is checked.
+    QActionGroup* group = checked->actionGroup();
+    if (group == nullptr)
+        group = new QActionGroup(checked->parent());
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (int command = first; command <= last; ++command) {
+        if (QAction* action = FindItem(widget, command)) {
+            action->setCheckable(true);
+            group->addAction(action);
+        }
+    }
+    checked->setChecked(true);
+    return true;
+}
+
+bool IsMenuItemChecked(Menu menu, int command) {
+    QAction* action = FindItem(AsMenuWidget(menu), command);
+    return action != nullptr && action->isChecked();
 }
 
 void RedrawMenuBar(Window window) {

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "platform/qt/focus_return.h"
 #include "platform/qt/qt_support.h"
 #include "platform/window.h"
 
@@ -14,8 +15,11 @@ void ShowMessageBox(Window owner, const char* text) {
         if (resources->programName != nullptr)
             caption = QString::fromUtf8(resources->programName);
     }
+    FocusReturn focusReturn(parent);
     QMessageBox box(QMessageBox::NoIcon, caption, TextFromBytes(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    // Announced as an alert that says its text.
+    box.setAccessibleDescription(box.text());
     // With an owner only the owner waits; without one the whole program does.
     box.setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     box.exec();

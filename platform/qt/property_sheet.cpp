@@ -11,6 +11,7 @@
 
 #include "platform/dialog.h"
 #include "platform/qt/dialog_builder.h"
+#include "platform/qt/focus_return.h"
 #include "platform/qt/qt_support.h"
 
 namespace {
@@ -168,6 +169,7 @@ long RunPropertySheet(Instance instance, Window owner, const char* caption,
         if (FindDialogDef(instance, page.dialog) == nullptr)
             return -1;
     }
+    FocusReturn focusReturn(AsWidget(owner));
     QPointer<PropertySheet> sheet = new PropertySheet(AsWidget(owner), instance, caption);
     ScopedWidget scope(sheet);
     for (const SheetPage& page : pages)

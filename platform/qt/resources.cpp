@@ -63,3 +63,14 @@ const ImageDef* FindImageDef(Instance instance, ResourceRef id) {
     const ProgramResources* res = InstanceResources(instance);
     return res != nullptr ? FindDef(res->images, id) : nullptr;
 }
+
+const ShortcutEntry* FindShortcut(Instance instance, int command) {
+    const ProgramResources* res = InstanceResources(instance);
+    if (res == nullptr)
+        return nullptr;
+    for (const ShortcutEntry& entry : res->shortcuts) {
+        if (entry.command == command)
+            return &entry;
+    }
+    return nullptr;
+}

@@ -26,6 +26,10 @@ class ToolbarWidget : public QToolBar {
         setToolButtonStyle(Qt::ToolButtonIconOnly);
         setContentsMargins(0, 0, 0, 0);
         setFixedHeight(qMin(sizeHint().height(), kToolbarBandHeight));
+        // Out of the Tab chain: every command of the bar has a key.
+        setFocusPolicy(Qt::NoFocus);
+        for (auto* button : findChildren<QToolButton*>())
+            button->setFocusPolicy(Qt::NoFocus);
     }
 
     std::vector<QIcon> images;
@@ -43,6 +47,9 @@ class ToolbarWidget : public QToolBar {
         QAction* action = addAction(icon, QString());
         action->setProperty(kButtonCommandProperty, button.command);
         action->setEnabled(button.enabled);
+        // A screen reader names the button by its tooltip, asked once here.
+        if (tooltips_)
+            action->setText(AskTooltipText(button.command));
         const int command = button.command;
         connect(action, &QAction::triggered, this, [this, command] {
             Message message{MessageKind::Command};
@@ -53,6 +60,8 @@ class ToolbarWidget : public QToolBar {
         if (QWidget* widget = widgetForAction(action)) {
             widget->setProperty(kButtonCommandProperty, command);
             widget->installEventFilter(this);
+            widget->setFocusPolicy(Qt::NoFocus);
+            widget->setAccessibleName(action->text());
         }
         setFixedHeight(qMin(sizeHint().height(), kToolbarBandHeight));
     }
@@ -81,8 +90,12 @@ class ToolbarWidget : public QToolBar {
         QVariant command = button->property(kButtonCommandProperty);
         if (!command.isValid())
             return QString();
+        return AskTooltipText(command.toInt());
+    }
+
+    QString AskTooltipText(int command) {
         Notification notification{WidgetControlId(this), NotifyKind::TooltipText};
-        notification.id = command.toInt();
+        notification.id = command;
         NotifyOwner(this, notification);
         return TextFromBytes(notification.text);
     }
@@ -125,6 +138,34 @@ bool AddToolButtons(Window toolbar, std::span<const ToolButton> buttons) {
     if (auto* client = dynamic_cast<ClientArea*>(bar->parentWidget()))
         client->DockBars();
     return true;
+}
+
+namespace {
+
+QAction* FindButtonAction(ToolbarWidget* bar, int command) {
+    for (QAction* action : bar->actions()) {
+        if (action->property(kButtonCommandProperty).toInt() == command && command != 0)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool CheckToolButton(Window toolbar, int command, bool checked) {
+    ToolbarWidget* bar = AsToolbar(toolbar);
+    QAction* action = bar != nullptr ? FindButtonAction(bar, command) : nullptr;
+    if (action == nullptr)
+        return false;
+    action->setCheckable(true);
+    action->setChecked(checked);
+    return true;
+}
+
+bool IsToolButtonChecked(Window toolbar, int command) {
+    ToolbarWidget* bar = AsToolbar(toolbar);
+    QAction* action = bar != nullptr ? FindButtonAction(bar, command) : nullptr;
+    return action != nullptr && action->isChecked();
 }
 
 int ToolButtonCount(Window toolbar) {

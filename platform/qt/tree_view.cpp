@@ -1,6 +1,7 @@
 // The tree view: items with label, image, selected image and tag; a change
 // of selection is reported to the parent's handler with the item's tag.
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTreeWidget>
 
@@ -59,6 +60,17 @@ class TreeViewWidget : public QTreeWidget {
     }
 
   protected:
+    // A click on the empty part of the tree gives it the focus and keeps
+    // the chosen item.
+    void mousePressEvent(QMouseEvent* event) override {
+        if (!indexAt(event->position().toPoint()).isValid()) {
+            setFocus(Qt::MouseFocusReason);
+            event->accept();
+            return;
+        }
+        QTreeWidget::mousePressEvent(event);
+    }
+
     // Dotted lines join each item to its parent and siblings; the style
     // draws the expand buttons.
     void drawBranches(QPainter* painter, const QRect& rect,
@@ -167,6 +179,9 @@ TreeItem InsertTreeItem(Window tree, const TreeInsert& where, const char* label,
         else
             parent->addChild(item);
     }
+    // The keys start from the first item, which is current but not chosen.
+    if (view->currentItem() == nullptr)
+        view->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
     return reinterpret_cast<TreeItem>(item);
 }
 

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QVariant>
 #include <QWindow>
 
@@ -36,6 +37,34 @@ QSize DefaultFrameSize() {
 void SendSimple(QWidget* widget, MessageKind kind) {
     Message message{kind};
     SendToWidget(widget, message);
+}
+
+// The keys of the shortcut table give their commands while the window is
+// active and no menu is open, whatever the state of the menu items: a
+// shortcut of the window, not of the items, which Qt would not fire while
+// they are grayed.
+void AddWindowShortcuts(TopFrame* frame, Instance resources) {
+    const ProgramResources* table = InstanceResources(resources);
+    if (table == nullptr)
+        return;
+    for (const ShortcutEntry& entry : table->shortcuts) {
+        QKeySequence keys =
+            QKeySequence::fromString(QString::fromLatin1(entry.keys), QKeySequence::PortableText);
+        if (keys.isEmpty() || entry.command == 0)
+            continue;
+        auto* shortcut = new QShortcut(keys, frame);
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setAutoRepeat(false);
+        const int command = entry.command;
+        QObject::connect(shortcut, &QShortcut::activated, frame, [frame, command] {
+            if (frame->destroying)
+                return;
+            Message message{MessageKind::Command};
+            message.id = command;
+            message.code = kCodeShortcut;
+            SendToWidget(frame, message);
+        });
+    }
 }
 
 } // namespace
@@ -204,7 +233,7 @@ Window CreateTopWindow(const char* className, const char* title, unsigned frameS
     if (windowClass->menu != nullptr) {
         const MenuDef* def = FindMenuDef(resources, windowClass->menu);
         if (def != nullptr)
-            menuBar = CreateMenuBar(*def);
+            menuBar = CreateMenuBar(*def, resources);
     }
     auto* frame = new TopFrame(AsWidget(parent), menuBar);
     SetWidgetProc(frame, windowClass->proc);
@@ -242,6 +271,7 @@ Window CreateTopWindow(const char* className, const char* title, unsigned frameS
             SendToWidget(frame, message);
         });
     }
+    AddWindowShortcuts(frame, resources);
     InstallContextMenuRouter();
 
     Message create{MessageKind::Create};
@@ -393,6 +423,21 @@ Window FindChild(Window parent, int id) {
             return AsWindow(child);
     }
     return nullptr;
+}
+
+void FocusWindow(Window control) {
+    if (QWidget* widget = AsWidget(control))
+        widget->setFocus(Qt::OtherFocusReason);
+}
+
+void SetControlName(Window control, const char* name) {
+    QWidget* widget = AsWidget(control);
+    if (widget == nullptr)
+        return;
+    widget->setAccessibleName(TextFromBytes(name));
+    // Both views of a list view carry its name.
+    if (auto* list = dynamic_cast<ListViewWidget*>(widget))
+        list->SetViewNames(widget->accessibleName());
 }
 
 Instance GetWindowInstance(Window window) {

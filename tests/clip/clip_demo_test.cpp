@@ -5,6 +5,7 @@
 #include "tests/clip/clip_test_support.h"
 #include "tests/support/gui_driver.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -88,6 +89,84 @@ int Seek(QWidget* dialog, QWidget* control) {
     return ShownFrame(control);
 }
 
+// Presses Alt and a button's underlined letter, and waits for the click it
+// gives (a mnemonic clicks the button a moment later, as a user sees it).
+void PressLetter(QWidget* dialog, Qt::Key letter) {
+    QPushButton* pressed = nullptr;
+    const QString mark = QStringLiteral("&") + QChar(letter).toLower();
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text().toLower().contains(mark))
+            pressed = b;
+    ASSERT_NE(pressed, nullptr) << "no button underlines " << char(letter);
+    // Keys reach the dialog once it is active with a control focused.
+    ASSERT_TRUE(
+        QTest::qWaitFor([dialog] { return dialog->isAncestorOf(QApplication::focusWidget()); }));
+    QSignalSpy clicks(pressed, &QPushButton::clicked);
+    QTest::keyClick(dialog, letter, Qt::AltModifier);
+    EXPECT_TRUE(clicks.count() == 1 || clicks.wait(2000)) << "Alt+" << char(letter);
+}
+
+// Inside the demo dialog opened by Ctrl+R.
+void DriveDemoByKeys() {
+    QWidget* dialog = WaitForModal("Animation Demo");
+    ASSERT_NE(dialog, nullptr) << "Ctrl+R runs the demo";
+    QWidget* control = AsWidget(GetDialogItem(AsWindow(dialog), kDemoAnimation));
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(access, nullptr);
+    EXPECT_EQ(access->role(), QAccessible::Animation);
+    EXPECT_EQ(access->text(QAccessible::Name), "Animation");
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        EXPECT_EQ(button->text().count(QLatin1Char('&')), 1) << button->text().toStdString();
+
+    PressLetter(dialog, Qt::Key_P);
+    EXPECT_EQ(ShownFrame(control), 0) << "Alt+P plays";
+    PressLetter(dialog, Qt::Key_E);
+    EXPECT_EQ(ShownFrame(control), 1) << "Alt+E seeks";
+    EXPECT_EQ(control->accessibleDescription(), "frame 1 (frames 0 to 39)");
+    PressLetter(dialog, Qt::Key_E);
+    EXPECT_EQ(control->accessibleDescription(), "frame 2 (frames 0 to 39)");
+    PressLetter(dialog, Qt::Key_S); // Stop
+    PressLetter(dialog, Qt::Key_P); // plays again from frame 0
+    ASSERT_TRUE(QTest::qWaitFor([control] { return ShownFrame(control) >= 4; }, 10000));
+    EXPECT_EQ(control->accessibleDescription(), "frame 0 (frames 0 to 39)")
+        << "told when the clip opens, not for every frame played";
+    PressLetter(dialog, Qt::Key_S);
+    EXPECT_EQ(control->accessibleDescription(),
+              QStringLiteral("frame %1 (frames 0 to 39)").arg(ShownFrame(control)));
+    PressLetter(dialog, Qt::Key_Q);
+    EXPECT_TRUE(WaitForModalClosed("Animation Demo")) << "Alt+Q quits";
+}
+
+// The keys alone: Ctrl+R opens the demo, the buttons' letters press them, and
+// the control tells a screen reader which frame stands after a Seek and a
+// Stop (not while it plays); F1 opens the About box.
+TEST_F(ClipDemoTest, KeysRunTheDemoAndTheControlTellsItsFrame) {
+    RunClipDemo([] {
+        // The window's keys work while it is the active window.
+        MainWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow()));
+        bool ran = false;
+        QTimer::singleShot(0, [&ran] {
+            ran = true;
+            DriveDemoByKeys();
+            QWidget* left = QApplication::activeModalWidget();
+            if (left != nullptr && left->windowTitle() == "Animation Demo")
+                ClickButtonLabelled(left, "Quit");
+        });
+        QTest::keyClick(MainWindow(), Qt::Key_R, Qt::ControlModifier);
+        EXPECT_TRUE(ran);
+
+        ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow())) << "the demo gave the window back";
+        QTimer::singleShot(0, [] {
+            QWidget* about = WaitForModal("About the Kindral Control Sample");
+            ASSERT_NE(about, nullptr) << "F1 opens the About box";
+            ClickButtonLabelled(about, "OK");
+        });
+        QTest::keyClick(MainWindow(), Qt::Key_F1);
+        EXPECT_TRUE(WaitForModalClosed("About the Kindral Control Sample"));
+    });
+}
+
 TEST_F(ClipDemoTest, SeekBeforePlayDoesNothing) {
     RunClipDemo([] {
         WithDemoDialog([](QWidget* dialog, QWidget* control) {
@@ -156,7 +235,7 @@ TEST_F(ClipDemoTest, ADoubleClickOnSeekStepsOnlyForItsClicks) {
             ClickButtonLabelled(dialog, "Play");
             QPushButton* seek = nullptr;
             for (QPushButton* b : dialog->findChildren<QPushButton*>())
-                if (b->text() == "Seek")
+                if (b->text() == "S&eek")
                     seek = b;
             ASSERT_NE(seek, nullptr);
             QSignalSpy clicks(seek, &QPushButton::clicked);
