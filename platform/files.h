@@ -29,7 +29,6 @@ class OutputFile {
     bool Create(const char* path);
     bool Write(const void* data, long long size);
     bool Commit();
-
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
