@@ -1,5 +1,7 @@
 #include "platform/qt/dialog_builder.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
@@ -41,6 +43,33 @@ int UnitsToPixels(int units, int base, int perBase) {
     return static_cast<int>(std::lround(static_cast<double>(units) * base / perBase));
 }
 
+const char* const kDialogComboProperty = "platformDialogCombo";
+
+// Qt's own drop-down on Linux gives its text as its name; one of a dialog
+// says its label (its accessible name) when it has one, and its text as its
+// value.
+class LabelledComboAccessible : public QAccessibleWidget {
+  public:
+    explicit LabelledComboAccessible(QComboBox* combo)
+        : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+    QString text(QAccessible::Text kind) const override {
+        auto* combo = static_cast<QComboBox*>(widget());
+        if (kind == QAccessible::Name && !combo->accessibleName().isEmpty())
+            return combo->accessibleName();
+        if (kind == QAccessible::Value)
+            return combo->currentText();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* LabelledComboFactory(const QString& className, QObject* object) {
+    (void)className;
+    auto* combo = qobject_cast<QComboBox*>(object);
+    if (combo == nullptr || !combo->property(kDialogComboProperty).toBool())
+        return nullptr;
+    return new LabelledComboAccessible(combo);
+}
+
 QWidget* MakeControl(QWidget* host, const ControlDef& def) {
     QString text = TextFromBytes(def.text != nullptr ? def.text : "");
     switch (def.kind) {
@@ -55,7 +84,13 @@ QWidget* MakeControl(QWidget* host, const ControlDef& def) {
     case ControlKind::Edit:
         return new QLineEdit(host);
     case ControlKind::ComboBox: {
+        static const bool factoryInstalled = [] {
+            QAccessible::installFactory(LabelledComboFactory);
+            return true;
+        }();
+        (void)factoryInstalled;
         auto* combo = new QComboBox(host);
+        combo->setProperty(kDialogComboProperty, true); // before anything asks for its accessible
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         // Typed text stays as typed: no completion from the entries.

@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -123,6 +124,13 @@ int WidestSample(const QFontMetrics& metrics, const QStringList& samples) {
     return widest;
 }
 
+// What the folder view calls a file of that suffix ("plain text document").
+QString KindOfSuffix(const QString& suffix) {
+    return QMimeDatabase()
+        .mimeTypeForFile(QStringLiteral("x.") + suffix, QMimeDatabase::MatchExtension)
+        .comment();
+}
+
 QStringList DateSamples() {
     QStringList samples;
     const QLocale locale = QLocale::system();
@@ -150,8 +158,8 @@ void FitColumnsToFont(QFileDialog* dialog) {
                                locale.formattedDataSize(1023LL * 1024 * 1024 * 1024),
                                view->model()->headerData(1, Qt::Horizontal).toString()}) +
             margin,
-        WidestSample(metrics, {QStringLiteral("Folder"), QStringLiteral("txt File"),
-                               QStringLiteral("Text File"),
+        WidestSample(metrics, {QStringLiteral("Folder"), KindOfSuffix(dialog->defaultSuffix()),
+                               KindOfSuffix(QStringLiteral("txt")),
                                view->model()->headerData(2, Qt::Horizontal).toString()}) +
             margin,
         WidestSample(metrics, DateSamples()) + margin,

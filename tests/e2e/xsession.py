@@ -278,8 +278,26 @@ class XServer:
 
     def find_window(self, title):
         for w in self.mapped_windows():
-            if self.title_of(w) == title:
-                return TopWindow(self, w)
+            found = self._titled(w, title, 3)
+            if found is not None:
+                return TopWindow(self, found)
+        return None
+
+    def _titled(self, xwindow, title, depth):
+        """xwindow, or the window inside it (a window manager's frame holds
+        the program's own window) that bears the title."""
+        if self.title_of(xwindow) == title:
+            return xwindow
+        if depth == 0:
+            return None
+        try:
+            children = xwindow.query_tree().children
+        except xerror.XError:
+            return None
+        for child in children:
+            found = self._titled(child, title, depth - 1)
+            if found is not None:
+                return found
         return None
 
     def wait_window(self, title, timeout=WAIT):
