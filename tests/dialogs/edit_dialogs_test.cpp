@@ -215,6 +215,65 @@ TEST_F(EditDialogs, RemoveHouseTombstonesTheChosenHouseOfTheSelectedCity) {
     }
 }
 
+// Remove House opens on the house of the list's selected row, so that Enter
+// removes it; with no row selected nothing is chosen, the first entry has
+// the focus mark, and Enter changes nothing. Delete opens it only over a
+// selected row.
+TEST_F(EditDialogs, RemoveHouseOpensWithTheSelectedRowsHouseChosen) {
+    struct Case {
+        int selectedHouse; // -1: no row selected
+        bool byDelete;     // the Delete key rather than the menu command
+        int chosen;        // the entry chosen when the dialog opens
+    };
+    const Case cases[] = {{9, false, 1}, {4, false, 0}, {-1, false, -1}, {9, true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.selectedHouse) + (c.byDelete ? " Delete" : " menu"));
+        LoadListing(kTwoCities);
+        ClickCity("Riverton");
+        if (c.selectedHouse >= 0)
+            ASSERT_TRUE(ClickHouseRow(c.selectedHouse));
+        else
+            ClearHouseSelection();
+
+        int chosen = -2, current = -2;
+        bool focused = false;
+        ModalScript script;
+        script.Then([&](QWidget* dialog) {
+            auto* list = qobject_cast<QListWidget*>(DialogControl(dialog, kRemoveHouseList));
+            ASSERT_NE(list, nullptr);
+            const QList<QListWidgetItem*> selected = list->selectedItems();
+            chosen = selected.isEmpty() ? -1 : list->row(selected.front());
+            ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }));
+            focused = true;
+            current = list->currentRow();
+            QTest::keyClick(list, Qt::Key_Return);
+        });
+        if (c.byDelete) {
+            Frame()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+            QTest::keyClick(ShownListView(), Qt::Key_Delete);
+        } else {
+            SendCommand(kRemoveHouseCommand);
+        }
+        EXPECT_EQ(script.Modals(), QStringList({"Remove a house from the listing"}));
+        EXPECT_EQ(chosen, c.chosen);
+        EXPECT_TRUE(focused);
+        EXPECT_EQ(current, c.chosen >= 0 ? c.chosen : 0);
+        for (int house : {4, 9})
+            EXPECT_STREQ(HouseAt(house).city, house == c.selectedHouse ? "deleted" : "Riverton");
+    }
+
+    // Delete over no selected row opens nothing.
+    LoadListing(kTwoCities);
+    ClickCity("Riverton");
+    ClearHouseSelection();
+    ModalScript script;
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    QTest::keyClick(ShownListView(), Qt::Key_Delete); // a dialog would run inside this call
+    EXPECT_TRUE(script.Modals().isEmpty());
+}
+
 TEST_F(EditDialogs, RemoveHouseWithNoCitySelectedListsNothing) {
     LoadListing(kTwoCities);
     int entries = -1;

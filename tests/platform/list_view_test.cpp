@@ -179,6 +179,53 @@ TEST_F(ListViewTest, SortingFollowsTheComparatorStablyTwiceAlikeKeepingTheSelect
     EXPECT_EQ(IndicatorOf(header, 0), QStyleOptionHeader::None);
 }
 
+// The indicator goes whenever the rows may stand out of the sorted order:
+// a row added, the rows emptied (and so a refill), an address edited in
+// place. A row taken away, or an edit cancelled, leaves the order sorted.
+TEST_F(ListViewTest, TheSortIndicatorGoesWhenTheOrderMayNoLongerBeSorted) {
+    prices = {300, 100, 200, 50};
+    QHeaderView* header = report->header();
+    auto sortByPrice = [&] {
+        ASSERT_TRUE(SortListRows(list, ComparePrices, 2));
+        ASSERT_EQ(IndicatorOf(header, 2), QStyleOptionHeader::SortDown);
+    };
+    auto shown = [&] { return IndicatorOf(header, 2) != QStyleOptionHeader::None; };
+    AddRows(3);
+
+    sortByPrice();
+    DeleteListRow(list, 0);
+    EXPECT_TRUE(shown()) << "a row taken away keeps the order";
+    DeleteListRowByTag(list, 2);
+    EXPECT_TRUE(shown());
+
+    sortByPrice();
+    InsertListRow(list, 1000, 3, 0);
+    EXPECT_FALSE(shown()) << "a row appended";
+
+    sortByPrice();
+    DeleteAllListRows(list);
+    EXPECT_FALSE(shown()) << "the list emptied";
+    AddRows(3);
+
+    sortByPrice();
+    SelectListRow(list, 0);
+    report->setFocus();
+    QTest::keyClick(report, Qt::Key_F2);
+    auto* editor = report->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "Zed Street");
+    QTest::keyClick(editor, Qt::Key_Return);
+    Settle(); // the editor commits from a queued call
+    EXPECT_FALSE(shown()) << "an address edited in place";
+
+    sortByPrice();
+    QTest::keyClick(report, Qt::Key_F2);
+    editor = report->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(shown()) << "an edit cancelled";
+}
+
 TEST_F(ListViewTest, SwitchingTheFourModesKeepsRowsOrderAndSelection) {
     AddRows(5);
     prices = {5, 1, 4, 2, 3};

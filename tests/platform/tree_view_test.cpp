@@ -90,4 +90,35 @@ TEST_F(TreeViewTest, SelectionReportsTheTagAndEmptyingReportsMinusOne) {
     EXPECT_TRUE(ReportedTags().empty());
 }
 
+// The keys start on the first item: it is current, not chosen, and stays
+// so when the tree is emptied and filled again.
+TEST_F(TreeViewTest, TheFirstItemIsCurrentButNotChosen) {
+    EXPECT_EQ(widget->currentItem(), widget->topLevelItem(0));
+    EXPECT_TRUE(widget->selectedItems().isEmpty());
+    DeleteAllTreeItems(tree);
+    InsertTreeItem(tree, {nullptr, TreePlace::Last, 0, 0}, "For Sale", 8, -1);
+    EXPECT_EQ(widget->currentItem(), widget->topLevelItem(0));
+    EXPECT_TRUE(widget->selectedItems().isEmpty());
+    EXPECT_TRUE(ReportedTags().empty());
+}
+
+// A click below the items, or beside them, keeps the chosen item and
+// reports no change; the tree takes the focus.
+TEST_F(TreeViewTest, AClickOnTheEmptyPartKeepsTheChosenItem) {
+    widget->expandAll();
+    ClickItem(1); // Lakeside, tag 1
+    widget->clearFocus();
+    recorder.Clear();
+    const QRect last = widget->visualItemRect(widget->topLevelItem(0)->child(2));
+    for (QPoint empty : {QPoint(10, widget->viewport()->height() - 5),
+                         QPoint(10, last.bottom() + last.height())}) {
+        QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, empty);
+        QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {}, empty);
+    }
+    EXPECT_TRUE(ReportedTags().empty());
+    ASSERT_EQ(widget->selectedItems().size(), 1);
+    EXPECT_EQ(widget->selectedItems().front()->text(0), "Lakeside");
+    EXPECT_TRUE(widget->hasFocus());
+}
+
 } // namespace
