@@ -1,0 +1,160 @@
+// domivale by keyboard and by screen reader: where the focus starts and where
+// it comes back to, the keys of the shortcut table whatever the state of the
+// menu items, the keys the menu items show, the marks of the current view,
+// and what the toolbar and a message box tell a screen reader.
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+#include <QToolButton>
+
+#include "listing/listing_store.h"
+#include "platform/qt/qt_support.h"
+#include "resources/resource_ids.h"
+#include "tests/support/domivale_fixture.h"
+
+namespace {
+
+const char kListing[] = "2\nRiverton\nLakeside\n2\n"
+                        "Elm Street 12,Riverton,950,3,2,Ann,555-01\n"
+                        "Oak Avenue 4,Lakeside,875,2,1,Bob,555-02\n";
+
+class KeyboardTest : public DomivaleTest {
+  protected:
+    void SetUp() override {
+        DomivaleTest::SetUp();
+        Frame()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    }
+    // A key pressed wherever the focus is, as a user presses it.
+    static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : Frame(), key, modifiers);
+    }
+};
+
+void ExpectTreeOnItsRootWithNoCity() {
+    EXPECT_EQ(QApplication::focusWidget(), CityTreeView());
+    EXPECT_EQ(CityTreeView()->currentIndex().data().toString(), "For Sale");
+    EXPECT_TRUE(CityTreeView()->selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_EQ(SelectedCity(), -1);
+}
+
+TEST_F(KeyboardTest, TheTreeHasTheFocusAtStartAndAfterNewOnItsRootWithNoCityChosen) {
+    ExpectTreeOnItsRootWithNoCity();
+    LoadListing(kListing);
+    ClickCity("Lakeside");
+    ReportView()->setFocus();
+    Press(Qt::Key_N, Qt::ControlModifier); // New, grayed in the menu
+    EXPECT_EQ(CityCount(), 0);
+    ExpectTreeOnItsRootWithNoCity();
+}
+
+TEST_F(KeyboardTest, MenuItemsShowTheirKeysOnlyWhileEnabled) {
+    struct Case {
+        int command;
+        const char* shown; // at start
+    };
+    const Case cases[] = {
+        {kCmdNew, ""},
+        {kCmdOpen, "Ctrl+O"},
+        {kCmdSave, ""},
+        {kCmdSaveAs, "Ctrl+Shift+S"},
+        {kCmdExit, "Ctrl+Q"},
+        {kCmdAddHouse, ""},
+        {kCmdRemoveHouse, ""},
+        {kCmdAddCity, ""},
+        {kCmdHouseProperties, ""},
+        {kCmdLargeIcons, "Ctrl+1"},
+        {kCmdSmallIcons, "Ctrl+2"},
+        {kCmdListView, "Ctrl+3"},
+        {kCmdReportView, "Ctrl+4"},
+        {kCmdAbout, "F1"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(MenuItem(c.command), nullptr) << c.command;
+        EXPECT_EQ(MenuItem(c.command)->shortcut().toString(), c.shown) << c.command;
+    }
+    // Remove House and Save are enabled later, and then show their keys.
+    SetMenuItemEnabled(GetWindowMenu(appState.mainWindow), kCmdRemoveHouse, true);
+    SetMenuItemEnabled(GetWindowMenu(appState.mainWindow), kCmdSave, true);
+    EXPECT_EQ(MenuItem(kCmdRemoveHouse)->shortcut().toString(), "Del");
+    EXPECT_EQ(MenuItem(kCmdSave)->shortcut().toString(), "Ctrl+S");
+    SetMenuItemEnabled(GetWindowMenu(appState.mainWindow), kCmdRemoveHouse, false);
+    EXPECT_EQ(MenuItem(kCmdRemoveHouse)->shortcut().toString(), "");
+}
+
+TEST_F(KeyboardTest, CtrlOneToFourChooseTheViewsAndTheMenuAndToolbarMarkIt) {
+    auto expectMarked = [](int current) {
+        for (int view = kCmdLargeIcons; view <= kCmdReportView; ++view) {
+            EXPECT_EQ(MenuItem(view)->isChecked(), view == current) << view;
+            EXPECT_EQ(IsToolButtonChecked(appState.toolbar, view), view == current) << view;
+        }
+    };
+    expectMarked(kCmdReportView); // the report at start
+    const struct {
+        Qt::Key key;
+        int command;
+        ListMode mode;
+    } cases[] = {{Qt::Key_1, kCmdLargeIcons, ListMode::Icon},
+                 {Qt::Key_3, kCmdListView, ListMode::List},
+                 {Qt::Key_2, kCmdSmallIcons, ListMode::SmallIcon},
+                 {Qt::Key_4, kCmdReportView, ListMode::Report}};
+    for (const auto& c : cases) {
+        Press(c.key, Qt::ControlModifier);
+        EXPECT_EQ(GetListMode(appState.houseList), c.mode) << c.command;
+        expectMarked(c.command);
+    }
+    // A click on the pressed button keeps it pressed.
+    ClickToolButton(kCmdReportView);
+    expectMarked(kCmdReportView);
+}
+
+// The window is active again, with the control in it focused, once the
+// events of the closing have run.
+bool FocusComesBackTo(QWidget* control) {
+    return QTest::qWaitFor([control] { return QApplication::focusWidget() == control; });
+}
+
+TEST_F(KeyboardTest, TheFocusComesBackAfterADialogAndAMessageBoxWhichIsAnAlert) {
+    LoadListing(kListing);
+    ClickCity("Lakeside");
+    ReportView()->setFocus();
+    {
+        ModalScript script;
+        script.Then([](QWidget* about) { ClickButton(about, kOkButton); });
+        Press(Qt::Key_F1);
+        EXPECT_EQ(script.Modals(), QStringList({"About Domivale Sample"}));
+    }
+    EXPECT_TRUE(FocusComesBackTo(ReportView()));
+
+    QAccessible::Role role = QAccessible::NoRole;
+    QString description;
+    OnNextModal([&](QWidget* box) {
+        ASSERT_NE(box, nullptr);
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(access, nullptr);
+        role = access->role();
+        description = access->text(QAccessible::Description);
+        ClickButtonLabelled(box, "OK");
+    });
+    ShowMessageBox(appState.mainWindow, "Could not open file x");
+    EXPECT_EQ(role, QAccessible::AlertMessage);
+    EXPECT_EQ(description, "Could not open file x");
+    EXPECT_TRUE(FocusComesBackTo(ReportView()));
+}
+
+TEST_F(KeyboardTest, ToolbarButtonsAreNamedByTheirTooltipsAndOutOfTheTabChain) {
+    QStringList names;
+    for (QToolButton* button : Toolbar()->findChildren<QToolButton*>()) {
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->accessibleName().toStdString();
+        if (!button->accessibleName().isEmpty())
+            names << button->accessibleName();
+    }
+    EXPECT_EQ(names, QStringList({"Creates a new listing book", "Opens an existing listing",
+                                  "Saves the current listings", "Large icon view",
+                                  "Small icon view", "List view", "Report view"}));
+    EXPECT_EQ(CityTreeView()->accessibleName(), "Cities");
+    EXPECT_EQ(ReportView()->accessibleName(), "Houses");
+}
+
+} // namespace
