@@ -13,8 +13,8 @@ const ShortcutEntry kShortcuts[] = {
     {"Ctrl+Shift+S", kCmdSaveAs},
     {"Ctrl+Q", kCmdExit},
     {"Delete", kCmdRemoveHouse}, // only over a selected row of the house list
+    {"Alt+Enter", kCmdHouseProperties}, // the keypad's Enter; the menus show this one
     {"Alt+Return", kCmdHouseProperties},
-    {"Alt+Enter", kCmdHouseProperties}, // the keypad's Enter
     {"Ctrl+1", kCmdLargeIcons},
     {"Ctrl+2", kCmdSmallIcons},
     {"Ctrl+3", kCmdListView},

@@ -8,7 +8,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QLayout>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
@@ -16,8 +15,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <QTreeView>
 
+#include <array>
 #include <cstring>
 
 #include "platform/qt/dialog_builder.h"
@@ -140,21 +141,33 @@ QStringList DateSamples() {
     return samples;
 }
 
+// Gives the folder view's columns their widths and widens the dialog, once
+// it is laid out on the screen, until the view shows them whole.
+void ShowColumnsWhole(QFileDialog* dialog, QTreeView* view, const std::array<int, 4>& widths) {
+    for (int column = 0; column < 4; ++column)
+        view->header()->resizeSection(column, widths[static_cast<size_t>(column)]);
+    int missing = view->header()->length() - view->viewport()->width();
+    if (missing <= 0)
+        return;
+    QSize size(dialog->width() + missing, dialog->height());
+    if (QScreen* screen = dialog->screen())
+        size = size.boundedTo(screen->availableSize());
+    dialog->resize(size);
+}
+
 // Opens large enough for the folder view's columns to show whole in the
 // user's font, the name column wide enough for long names.
 void FitColumnsToFont(QFileDialog* dialog) {
-    QSize size = dialog->sizeHint().expandedTo(QSize(720, 440));
+    dialog->resize(dialog->sizeHint().expandedTo(QSize(720, 440)));
     auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (view == nullptr || view->header()->count() < 4) {
-        dialog->resize(size);
+    if (view == nullptr || view->header()->count() < 4)
         return;
-    }
     const QFontMetrics metrics(view->font());
     const QLocale locale = QLocale::system();
     const int margin = 2 * metrics.averageCharWidth() + 16; // cell padding and the sort mark
-    const int widths[4] = {
+    const std::array<int, 4> widths = {
         metrics.averageCharWidth() * 32 + 16 + margin, // a long name after its icon
-        WidestSample(metrics, {locale.formattedDataSize(1023) + QStringLiteral("0"),
+        WidestSample(metrics, {locale.formattedDataSize(1023),
                                locale.formattedDataSize(1023LL * 1024 * 1024 * 1024),
                                view->model()->headerData(1, Qt::Horizontal).toString()}) +
             margin,
@@ -164,22 +177,10 @@ void FitColumnsToFont(QFileDialog* dialog) {
             margin,
         WidestSample(metrics, DateSamples()) + margin,
     };
-    int total = 0;
-    for (int column = 0; column < 4; ++column) {
-        view->header()->resizeSection(column, widths[column]);
-        total += widths[column];
-    }
-    // The view's share of the dialog, measured with the dialog laid out.
-    dialog->resize(size);
-    if (dialog->layout() != nullptr)
-        dialog->layout()->activate();
-    int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
-    int missing = total + scrollBar + 2 * view->frameWidth() - view->width();
-    if (missing > 0)
-        size.setWidth(size.width() + missing);
-    if (QScreen* screen = dialog->screen())
-        size = size.boundedTo(screen->availableSize());
-    dialog->resize(size);
+    ShowColumnsWhole(dialog, view, widths);
+    // The dialog lays its views out for good only when it shows.
+    QTimer::singleShot(0, dialog,
+                       [dialog, view, widths] { ShowColumnsWhole(dialog, view, widths); });
 }
 
 // Copies whole or not at all: a path cut short would name another file.
