@@ -1,15 +1,18 @@
 // Open and Save As, driven as a user does: a name typed into the dialog's
 // file-name field, then Enter.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -177,6 +180,46 @@ TEST(PdlgFileDialog, TextFilterShowsNamesWhateverTheirCase) {
     });
     EXPECT_FALSE(RunOpenFileDialog(open.request));
     EXPECT_EQ(listed, QStringList{"homes.txt"});
+}
+
+// Every column of the folder view shows its texts whole, in a large font
+// too: the dialog measures them.
+TEST(PdlgFileDialog, TheFolderViewsColumnsShowWhole) {
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("homes.txt"), "0\n0\n");
+    const QFont before = QApplication::font();
+    for (int points : {9, 16}) {
+        SCOPED_TRACE(points);
+        QFont font = before;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+        Request open(dir.path(), "Open a File", "*.txt", kOpenOptions);
+        OnNextModal([&](QWidget* modal) {
+            QFileDialog* dialog = AsFileDialog(modal);
+            ASSERT_NE(dialog, nullptr);
+            auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_NE(view, nullptr);
+            auto* model = qobject_cast<QFileSystemModel*>(view->model());
+            ASSERT_NE(model, nullptr);
+            QModelIndex file;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                file = model->index(dir.filePath("homes.txt"));
+                return file.isValid() && !model->lastModified(file).isNull();
+            }));
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return view->header()->length() <= view->viewport()->width();
+            })) << "the columns reach past the view";
+            const QFontMetrics metrics(view->font());
+            for (int column = 1; column < 4; ++column) {
+                const QString text = file.siblingAtColumn(column).data().toString();
+                EXPECT_LT(metrics.horizontalAdvance(text), view->header()->sectionSize(column))
+                    << text.toStdString();
+            }
+            dialog->reject();
+        });
+        EXPECT_FALSE(RunOpenFileDialog(open.request));
+    }
+    QApplication::setFont(before);
 }
 
 TEST(PdlgFileDialog, CancelFailsWithCodeZero) {
