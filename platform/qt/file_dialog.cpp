@@ -142,7 +142,8 @@ QStringList DateSamples() {
 }
 
 // Gives the folder view's columns their widths and widens the dialog, once
-// it is laid out on the screen, until the view shows them whole.
+// it is laid out on the screen, until the view shows them whole; on a screen
+// too small for that the name column gives up room for the others.
 void ShowColumnsWhole(QFileDialog* dialog, QTreeView* view, const std::array<int, 4>& widths) {
     for (int column = 0; column < 4; ++column)
         view->header()->resizeSection(column, widths[static_cast<size_t>(column)]);
@@ -152,7 +153,12 @@ void ShowColumnsWhole(QFileDialog* dialog, QTreeView* view, const std::array<int
     QSize size(dialog->width() + missing, dialog->height());
     if (QScreen* screen = dialog->screen())
         size = size.boundedTo(screen->availableSize());
+    missing -= size.width() - dialog->width();
     dialog->resize(size);
+    if (missing > 0) {
+        const int shortest = 12 * view->fontMetrics().averageCharWidth();
+        view->header()->resizeSection(0, qMax(shortest, widths[0] - missing));
+    }
 }
 
 // Opens large enough for the folder view's columns to show whole in the

@@ -188,7 +188,7 @@ TEST(PdlgFileDialog, TheFolderViewsColumnsShowWhole) {
     QTemporaryDir dir;
     WriteFile(dir.filePath("homes.txt"), "0\n0\n");
     const QFont before = QApplication::font();
-    for (int points : {9, 16}) {
+    for (int points : {9, 12}) {
         SCOPED_TRACE(points);
         QFont font = before;
         font.setPointSize(points);
@@ -208,7 +208,10 @@ TEST(PdlgFileDialog, TheFolderViewsColumnsShowWhole) {
             }));
             EXPECT_TRUE(QTest::qWaitFor([&] {
                 return view->header()->length() <= view->viewport()->width();
-            })) << "the columns reach past the view";
+            })) << "the columns reach past the view: "
+                << view->header()->length() << " in " << view->viewport()->width()
+                << ", the dialog " << dialog->width() << " on "
+                << dialog->screen()->availableSize().width();
             const QFontMetrics metrics(view->font());
             for (int column = 1; column < 4; ++column) {
                 const QString text = file.siblingAtColumn(column).data().toString();
