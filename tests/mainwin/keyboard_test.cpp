@@ -4,6 +4,8 @@
 // and what the toolbar and a message box tell a screen reader.
 #include <QAccessible>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -81,6 +83,26 @@ TEST_F(KeyboardTest, MenuItemsShowTheirKeysOnlyWhileEnabled) {
     EXPECT_EQ(MenuItem(kCmdSave)->shortcut().toString(), "Ctrl+S");
     SetMenuItemEnabled(GetWindowMenu(appState.mainWindow), kCmdRemoveHouse, false);
     EXPECT_EQ(MenuItem(kCmdRemoveHouse)->shortcut().toString(), "");
+}
+
+// An open menu takes the keys first: the window's keys give nothing while
+// it is open.
+TEST_F(KeyboardTest, AnOpenMenuTakesTheKeysFirst) {
+    LoadListing(kListing);
+    auto* bar = Frame()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QAction* options = bar->actions().at(1);
+    ASSERT_EQ(options->text(), "&Options");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(options).center());
+    QMenu* menu = options->menu();
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    QTest::keyClick(menu, Qt::Key_N, Qt::ControlModifier); // New, from the window
+    QTest::keyClick(menu, Qt::Key_4, Qt::ControlModifier);
+    EXPECT_EQ(CityCount(), 2);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }));
+    Press(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(CityCount(), 0) << "the window's keys work again once it is closed";
 }
 
 TEST_F(KeyboardTest, CtrlOneToFourChooseTheViewsAndTheMenuAndToolbarMarkIt) {
