@@ -265,7 +265,9 @@ TEST_F(ClipControlTest, ACutClipPlaysTheFramesItHolds) {
     for (const Cut& cut : cuts) {
         SCOPED_TRACE(cut.name);
         ASSERT_TRUE(Open(Written("cut.avi", good.left(cut.at))));
-        EXPECT_EQ(control_->accessibleDescription(), QString());
+        // A screen reader hears the frame that stands, of the frames held.
+        EXPECT_EQ(control_->accessibleDescription(),
+                  QStringLiteral("frame 0 (frames 0 to %1)").arg(cut.frames - 1));
         for (int n : {cut.frames - 1, 0, 5, cut.frames / 2, cut.frames - 2}) {
             ASSERT_TRUE(PlayClip(Control(), n, n, 1)) << n;
             EXPECT_EQ(ShownFrame(control_), n);
@@ -345,7 +347,7 @@ TEST_F(ClipControlTest, NoClipSaysWhyInsideTheControl) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         ASSERT_TRUE(Open(dir_.filePath("clip.avi")));
-        EXPECT_EQ(control_->accessibleDescription(), QString());
+        EXPECT_TRUE(control_->accessibleDescription().startsWith("frame 0 (frames 0 to "));
         QElapsedTimer clock;
         clock.start();
         EXPECT_FALSE(Open(c.path));
@@ -369,9 +371,9 @@ TEST_F(ClipControlTest, NoClipSaysWhyInsideTheControl) {
                 inked = image.pixel(x, y) == ink;
         EXPECT_TRUE(inked) << "no pixel of the text colour";
     }
-    // A clip that opens takes the line away.
+    // A clip that opens takes the line away; the frame it shows is told.
     ASSERT_TRUE(Open(dir_.filePath("clip.avi")));
-    EXPECT_EQ(control_->accessibleDescription(), QString());
+    EXPECT_TRUE(control_->accessibleDescription().startsWith("frame 0 (frames 0 to "));
     EXPECT_EQ(ShownFrame(control_), 0);
 }
 

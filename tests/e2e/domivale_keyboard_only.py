@@ -57,6 +57,10 @@ def scenario(workdir, args):
         if window_manager:
             manager = subprocess.Popen(["openbox"], env=x.environment(),
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            # The manager says it runs by a property on the root window.
+            check = x.display.intern_atom("_NET_SUPPORTING_WM_CHECK")
+            wait_until("the window manager",
+                       lambda: x.root.get_full_property(check, 0) is not None)
         try:
             with Program(x, domivale, workdir) as program, keep_screen_on_failure(x, workdir):
                 main = x.wait_window("Domivale Sample")
