@@ -274,6 +274,37 @@ TEST_F(EditDialogs, RemoveHouseOpensWithTheSelectedRowsHouseChosen) {
     EXPECT_TRUE(script.Modals().isEmpty());
 }
 
+// Alt and a label's underlined letter move the focus to the field after
+// the label; a screen reader names the field by the label.
+TEST_F(EditDialogs, LabelLettersMoveTheFocusToTheirFields) {
+    struct Letter {
+        Qt::Key key;
+        int field;
+        const char* name;
+    };
+    const Letter letters[] = {{Qt::Key_P, kPriceField, "Price:"},
+                              {Qt::Key_A, kAddressField, "Address:"},
+                              {Qt::Key_T, kBathroomsField, "Bathrooms:"},
+                              {Qt::Key_C, kCityField, "City:"},
+                              {Qt::Key_B, kBedroomsField, "Bedrooms:"}};
+    int pressed = 0;
+    ModalScript script;
+    script.Then([&](QWidget* dialog) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        for (const Letter& letter : letters) {
+            QTest::keyClick(QApplication::focusWidget(), letter.key, Qt::AltModifier);
+            QWidget* field = DialogControl(dialog, letter.field);
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_TRUE(focus == field || field->isAncestorOf(focus)) << letter.name;
+            EXPECT_EQ(field->accessibleName(), letter.name);
+            ++pressed;
+        }
+        ClickButton(dialog, kCancelButton);
+    });
+    SendCommand(kAddHouseCommand);
+    EXPECT_EQ(pressed, 5);
+}
+
 TEST_F(EditDialogs, RemoveHouseWithNoCitySelectedListsNothing) {
     LoadListing(kTwoCities);
     int entries = -1;
