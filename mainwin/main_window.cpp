@@ -27,9 +27,12 @@ void ShowAddedCity(int index, const char* name) {
 }
 
 void ShowAddedHouse(int index) {
-    // Appended at the end whatever city the list shows; the result is not reported.
-    if (appState.houseList != nullptr)
-        LV_AddItem(appState.houseList, index, index);
+    // Appended at the end whatever city the list shows, also when the house
+    // took the row of a removed one; the result is not reported.
+    if (appState.houseList == nullptr)
+        return;
+    LV_DeleteHouseRow(appState.houseList, index);
+    LV_AddItem(appState.houseList, ListRowCount(appState.houseList), index);
 }
 
 void DropRemovedHouse(int, int tableRow) {
@@ -114,6 +117,11 @@ long MainWindowProc(Window window, const Message& message) {
     case MessageKind::ContextMenu:
         ShowHousePopup(window, message);
         return 0;
+    case MessageKind::Close:
+        // The close box asks about unsaved changes as Exit does.
+        if (!AskToSaveChanges(window))
+            return 0;
+        return DefaultWindowProc(window, message);
     case MessageKind::Command:
         return OnMainCommand(window, message);
     default:

@@ -14,7 +14,8 @@ enum class NotifyKind {
     TreeSelectionChanged, // tag = the new item's tag, -1 when no item is selected
     ListCellText,         // tag = row tag, column; answer text
     ListColumnClick,      // column
-    ListLabelEdited,      // tag = row tag, text = the edited text (may be null: cancelled)
+    ListLabelEdited,      // tag = row tag, text = the edited text (may be null: cancelled);
+                          // sent once the editor has closed
 };
 
 struct Notification {

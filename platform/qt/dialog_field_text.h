@@ -19,6 +19,8 @@ void ShowControlBytes(QWidget* control, const QByteArray& bytes);
 // as; otherwise the shown text as UTF-8 (for a drop-down, the bytes of an
 // entry whose text the field shows).
 QByteArray ControlBytes(QWidget* control);
+// The bytes the control would give back if it showed `shown`.
+QByteArray ControlBytesFor(QWidget* control, const QString& shown);
 
 // Bytes of list entries travel with the entry itself.
 QByteArray ListEntryBytes(QWidget* list, int index);

@@ -142,8 +142,16 @@ ListViewWidget::ListViewWidget(QWidget* parent, ListMode mode, ListStyle style)
             return TextFromBytes(text.constData(), static_cast<int>(text.size()));
         },
         [this](long tag, const QString& text) {
+            // Told once the editor has closed, so that the owner may show a
+            // message about the text; the cell then shows what the owner kept.
             QByteArray bytes = BytesFromText(text);
-            TellLabelEdited(tag, &bytes);
+            QMetaObject::invokeMethod(
+                this,
+                [this, tag, bytes] {
+                    TellLabelEdited(tag, &bytes);
+                    model_->RefreshTexts();
+                },
+                Qt::QueuedConnection);
         });
     model_->SetEditable((style & kListEditLabels) != 0);
 

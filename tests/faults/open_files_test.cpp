@@ -202,12 +202,14 @@ TEST_F(OpenFaults, RandomBytesAndNulBytesAreRefusedOrReadWhole) {
         const QString path = PathIn("junk.txt");
         WriteFile(path, c.content);
         const QStringList messages = Open(path);
+        const QString notAListing = path + " is not a listing file.";
         if (c.mustBeRefused) {
-            EXPECT_EQ(messages, QStringList({kCitiesRefused}));
+            EXPECT_EQ(messages, QStringList({notAListing}));
             ExpectAsBefore();
         } else if (!messages.isEmpty()) {
             EXPECT_EQ(messages.size(), 1);
-            EXPECT_TRUE(messages[0] == kCitiesRefused || messages[0] == kHousesRefused)
+            EXPECT_TRUE(messages[0] == kCitiesRefused || messages[0] == kHousesRefused ||
+                        messages[0] == notAListing)
                 << messages[0].toStdString();
             ExpectAsBefore();
         } else {
@@ -231,7 +233,7 @@ TEST_F(OpenFaults, AHugeFileIsRefusedWithoutACrash) {
         ASSERT_TRUE(sized);
     }
     const QStringList messages = Open(path);
-    EXPECT_EQ(messages, QStringList({kCitiesRefused}));
+    EXPECT_EQ(messages, QStringList({path + " is not a listing file."}));
     ExpectAsBefore();
     QFile::remove(path);
 }

@@ -215,7 +215,9 @@ TEST_F(CommandTest, NewEmptiesTheViewsAndGraysRemoveHouseOnly) {
     ExpectStatus("None", "0");
     EXPECT_FALSE(MenuItem(111)->isEnabled());
     EXPECT_FALSE(MenuItem(102)->isEnabled());
-    EXPECT_EQ(TitleText(), "homes");
+    // The new listing belongs to no file.
+    EXPECT_EQ(TitleText(), "Domivale Sample");
+    EXPECT_STREQ(CurrentFilePath(), "");
 }
 
 TEST_F(CommandTest, StatusBarFollowsEveryChangeOfTheListing) {
@@ -271,7 +273,13 @@ TEST_F(CommandTest, StatusBarFollowsEveryChangeOfTheListing) {
     }
     ExpectStatus("Lakeside", "2");
 
-    ClickToolButton(100);
+    {
+        ModalScript script;
+        script.Answer("Discard");
+        ClickToolButton(100);
+        EXPECT_EQ(script.Messages(),
+                  QStringList{"Save the changes to " + QString::fromStdString(path) + "?"});
+    }
     ExpectStatus("None", "0");
 }
 
