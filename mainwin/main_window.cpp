@@ -100,6 +100,7 @@ long MainWindowProc(Window window, const Message& message) {
         TheListing().cityCount = 0;
         TheListing().houseCount = 0;
         SetSelectedCity(-1);
+        SetUnsavedChanges(false);
         CreateChildControls(window); // the window opens even when a child failed
         return 0;
     case MessageKind::Destroy:
