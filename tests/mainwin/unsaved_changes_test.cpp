@@ -179,8 +179,9 @@ TEST_F(UnsavedChanges, ExitCloseBoxNewAndOpenAskFirst) {
             EXPECT_EQ(Composed(), c.carriedOut ? QByteArray(kSecond) : changed);
             break;
         }
-        if (appState.mainWindow != nullptr && !c.carriedOut)
+        if (appState.mainWindow != nullptr && !c.carriedOut) {
             EXPECT_EQ(TitleText(), first_.chopped(4).toStdString() + "*");
+        }
     }
 }
 
