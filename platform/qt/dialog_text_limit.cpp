@@ -64,6 +64,8 @@ void SelectItemText(Window dialog, int id) {
     QLineEdit* edit = FieldEdit(control);
     if (edit == nullptr)
         return;
+    // The window gets the keyboard back from a message box just closed.
+    control->window()->activateWindow();
     control->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
 }
