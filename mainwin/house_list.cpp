@@ -114,6 +114,7 @@ Window LV_CreateHouseList(Window mainWindow, Instance instance) {
         return nullptr;
     }
     SetListImageLists(list.handle, small.Release(), large.Release());
+    SetListEditLimit(list.handle, kAddressSize - 1); // an address edited in place
 
     for (int column = 0; column < kColumnCount; ++column) {
         char title[64];

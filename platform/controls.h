@@ -162,5 +162,8 @@ int GetListCellText(Window list, int position, int column, char* buf, int size);
 // the selected row selected and in view; shows the sort indicator on column.
 using ListCompare = int (*)(long tagA, long tagB, long column);
 bool SortListRows(Window list, ListCompare compare, long column);
+// In-place edits of the first column hold at most `bytes` bytes of UTF-8
+// (never half a character), as a field with a text limit does.
+void SetListEditLimit(Window list, int bytes);
 ListMode GetListMode(Window list);
 void SetListMode(Window list, ListMode mode);

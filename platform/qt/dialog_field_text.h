@@ -24,3 +24,8 @@ QByteArray ControlBytesFor(QWidget* control, const QString& shown);
 
 // Bytes of list entries travel with the entry itself.
 QByteArray ListEntryBytes(QWidget* list, int index);
+
+class QLineEdit;
+// Typing and pasting into `edit` (the field of `control`) stop at `bytes`
+// bytes of what the control gives back, never splitting a character.
+void LimitFieldBytes(QWidget* control, QLineEdit* edit, int bytes);

@@ -51,12 +51,14 @@ QLineEdit* FieldEdit(QWidget* control) {
 
 } // namespace
 
+void LimitFieldBytes(QWidget* control, QLineEdit* edit, int bytes) {
+    if (control != nullptr && edit != nullptr && bytes >= 0)
+        edit->setValidator(new ByteLimitValidator(control, bytes));
+}
+
 void SetItemTextLimit(Window dialog, int id, int bytes) {
     QWidget* control = FindDialogControl(AsWidget(dialog), id);
-    QLineEdit* edit = FieldEdit(control);
-    if (edit == nullptr || bytes < 0)
-        return;
-    edit->setValidator(new ByteLimitValidator(control, bytes));
+    LimitFieldBytes(control, FieldEdit(control), bytes);
 }
 
 void SelectItemText(Window dialog, int id) {

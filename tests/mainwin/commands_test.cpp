@@ -386,6 +386,9 @@ TEST_F(CommandTest, TheAddressEditedInPlaceIsCheckedAndStored) {
         {"3 Elm, Apt 2", "The address cannot hold a comma.", "Elm Street 12"},
         {"  ", "The address cannot be empty.", "Elm Street 12"},
         {" Elm Street 14\t", nullptr, "Elm Street 14"},
+        // Typing stops at the record's 63 bytes.
+        {"Elm Street 16 at the far end of the lane beyond the old mill and the pond", nullptr,
+         "Elm Street 16 at the far end of the lane beyond the old mill an"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
