@@ -225,10 +225,12 @@ TEST_F(StoreTest, AFullTableReusesTheFirstRemovedHousesRow) {
         ResetListing();
         ASSERT_TRUE(AddCity("Riverton"));
         ASSERT_TRUE(AddCity("Lakeside"));
-        if (c.deletedCity)
+        if (c.deletedCity) {
             ASSERT_TRUE(AddCity("deleted"));
-        for (int row = 0; row < kMaxHouses; ++row)
+        }
+        for (int row = 0; row < kMaxHouses; ++row) {
             ASSERT_TRUE(AddHouse("1 Elm Street", row % 2 == 0 ? "Riverton" : "Lakeside", 1, 1, 1));
+        }
         SetSelectedCity(1); // Lakeside: rows 1, 3, 5, ...
         RemoveHouse(2);     // row 5
         RemoveHouse(0);     // row 1
