@@ -29,9 +29,10 @@ void DialogUnitsToPixels(Window dialog, int* x, int* y, int* cx, int* cy);
 // bytes that were put into it.
 int GetItemText(Window dialog, int id, char* buf, int size);
 void SetItemText(Window dialog, int id, const char* text);
-// Typing and pasting into an edit field or a drop-down's field stop at
-// `bytes` bytes of UTF-8, never splitting a character, as a field with a
-// text limit does. Text put in by SetItemText is shown whole.
+// Edit fields and drop-down fields hold one line: a line break pasted into
+// one becomes a blank. Typing and pasting into one stop at `bytes` bytes of
+// UTF-8, never splitting a character, as a field with a text limit does.
+// Text put in by SetItemText is shown whole.
 void SetItemTextLimit(Window dialog, int id, int bytes);
 // Puts the focus on a field and selects all of its text.
 void SelectItemText(Window dialog, int id);

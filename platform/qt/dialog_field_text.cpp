@@ -51,6 +51,11 @@ QByteArray ControlBytes(QWidget* control) {
     return ControlBytesFor(control, ShownControlText(control));
 }
 
+bool IsShownBytesText(QWidget* control, const QString& shown) {
+    QVariant remembered = control->property(kShownProperty);
+    return remembered.isValid() && remembered.toString() == shown;
+}
+
 QByteArray ControlBytesFor(QWidget* control, const QString& shown) {
     QVariant remembered = control->property(kShownProperty);
     if (remembered.isValid() && remembered.toString() == shown)

@@ -1,5 +1,5 @@
-// Text limits of dialog fields, counted in the bytes the field gives back,
-// and selecting a field's text.
+// One-line fields: one line of text, limits counted in the bytes the field
+// gives back, and selecting a field's text.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QValidator>
@@ -11,16 +11,26 @@
 
 namespace {
 
-// Cuts what was just typed or pasted (the characters before the cursor) until
-// the text fits; whole characters go, never half of one.
-class ByteLimitValidator : public QValidator {
+bool IsLineBreak(QChar c) {
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+// A one-line field holds one line: each line break typed or pasted (CR, LF
+// or both) becomes a blank. With a limit, what was just typed or pasted
+// (the characters before the cursor) is cut until the text fits; whole
+// characters go, never half of one.
+class OneLineValidator : public QValidator {
   public:
-    ByteLimitValidator(QWidget* control, int bytes)
+    OneLineValidator(QWidget* control, int bytes)
         : QValidator(control), control_(control), bytes_(bytes) {}
 
+    void SetLimit(int bytes) { bytes_ = bytes; }
+
     State validate(QString& input, int& pos) const override {
-        if (Fits(input))
+        // What the program put in is shown as it is.
+        if (IsShownBytesText(control_, input))
             return Acceptable;
+        JoinLines(input, pos);
         while (!Fits(input) && !input.isEmpty()) {
             // Before the cursor, else from the end.
             int at = pos > 0 ? pos : static_cast<int>(input.size());
@@ -35,8 +45,21 @@ class ByteLimitValidator : public QValidator {
     }
 
   private:
+    static void JoinLines(QString& input, int& pos) {
+        for (int i = 0; i < input.size(); ++i) {
+            if (!IsLineBreak(input[i]))
+                continue;
+            int end = i;
+            while (end < input.size() && IsLineBreak(input[end]))
+                ++end;
+            input.replace(i, end - i, QLatin1Char(' '));
+            if (pos > i)
+                pos = pos >= end ? pos - (end - i - 1) : i + 1;
+        }
+    }
+
     bool Fits(const QString& text) const {
-        return ControlBytesFor(control_, text).size() <= bytes_;
+        return bytes_ < 0 || ControlBytesFor(control_, text).size() <= bytes_;
     }
 
     QWidget* control_;
@@ -52,8 +75,14 @@ QLineEdit* FieldEdit(QWidget* control) {
 } // namespace
 
 void LimitFieldBytes(QWidget* control, QLineEdit* edit, int bytes) {
-    if (control != nullptr && edit != nullptr && bytes >= 0)
-        edit->setValidator(new ByteLimitValidator(control, bytes));
+    if (control == nullptr || edit == nullptr)
+        return;
+    // The field's validator is its own: changed in place, not replaced.
+    if (auto* own = dynamic_cast<const OneLineValidator*>(edit->validator())) {
+        const_cast<OneLineValidator*>(own)->SetLimit(bytes);
+        return;
+    }
+    edit->setValidator(new OneLineValidator(control, bytes));
 }
 
 void SetItemTextLimit(Window dialog, int id, int bytes) {

@@ -105,8 +105,7 @@ template <typename View> class EditingView : public View {
             // The editor gives back the cell's own bytes while it shows them.
             if (auto* editor = qobject_cast<QLineEdit*>(this->indexWidget(index))) {
                 ShowControlBytes(editor, list_->AskCellText(editingTag_, 0));
-                if (list_->EditLimit() >= 0)
-                    LimitFieldBytes(editor, editor, list_->EditLimit());
+                LimitFieldBytes(editor, editor, list_->EditLimit());
             }
         }
         return started;

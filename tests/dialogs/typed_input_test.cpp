@@ -2,6 +2,7 @@
 // checked against what a listing file can carry: refused where it is typed,
 // with the field's text selected, or stored trimmed.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "dialogs/dialogs.h"
 #include "listing/listing_file.h"
@@ -242,6 +244,29 @@ TEST_F(TypedInput, FieldsTakeNoMoreBytesThanTheirRecords) {
         SendCommand(c.command);
         EXPECT_EQ(shown, c.shown);
     }
+}
+
+// A one-line field holds one line: a line break pasted into it (which the
+// file would read as the end of the house) becomes a blank.
+TEST_F(TypedInput, PastedLineBreaksBecomeBlanks) {
+    QString address;
+    ModalScript script;
+    script.Then([&address](QWidget* dialog) {
+        for (const auto& [field, text] :
+             {std::pair{kAddressField, "12 Elm\nStreet"}, std::pair{kCityField, "New\r\nYork"}}) {
+            QLineEdit* edit = EditOf(DialogControl(dialog, field));
+            edit->setFocus();
+            QApplication::clipboard()->setText(QString::fromUtf8(text));
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        }
+        address = FieldText(dialog, kAddressField);
+        ClickButton(dialog, kOkButton); // refused: the city is two words
+        ClickButton(dialog, kCancelButton);
+    });
+    SendCommand(kCmdAddHouse);
+    EXPECT_EQ(address, "12 Elm Street");
+    EXPECT_EQ(script.Messages(), QStringList({"The city must be one word."}));
+    EXPECT_EQ(HouseCount(), 2);
 }
 
 // What a file gave a house is shown and kept as it is: only what the user
