@@ -33,5 +33,5 @@ void ProcessCDError(unsigned code, Window owner) {
         return;
     char text[kErrorTextSize];
     LoadText(GetWindowInstance(owner), FindErrorText(code), text, kErrorTextSize);
-    ShowMessageBox(owner, text);
+    ShowMessageBox(owner, text, MessageIcon::Warning);
 }

@@ -19,7 +19,8 @@ long AgentInfoPageProc(Window page, const Message& message);
 // File commands: 1 on success, 0 otherwise (the failure already shown).
 int OpenListingFile(Window owner);
 // Opens the listing at `path` (made absolute first) as Open does with the
-// path its dialog gives: the same checks and messages.
+// path its dialog gives: the same checks and messages (anything but a
+// regular file is refused at once, a file that is no listing is named).
 int OpenListingFileAt(Window owner, const char* path);
 int WriteListingFile(Window owner);
 int SaveListingAs(Window owner);
@@ -28,5 +29,6 @@ void ProcessCDError(unsigned code, Window owner);
 // The current file path (260 characters), shared by the file commands.
 constexpr int kFilePathSize = 260;
 const char* CurrentFilePath();
-// Makes `path` the current file path, as a successful Open would (tests).
+// Makes `path` the current file path, as a successful Open would; New
+// empties it, so that the listing belongs to no file.
 void SetCurrentFilePath(const char* path);

@@ -72,30 +72,31 @@ void MakeCurrent(const ChosenFile& chosen) {
 }
 
 // Reads the whole file; false after the failure has been shown. The file is
-// closed when this returns.
+// closed when this returns. Anything but a regular file is refused at once:
+// "File open failed.", never a wait on a named pipe.
 bool ReadWholeFile(const char* path, Window owner, ListingText* text) {
     InputFile file;
     if (!file.Open(path)) {
-        ShowMessageBox(owner, "File open failed.");
+        ShowMessageBox(owner, "File open failed.", MessageIcon::Warning);
         return false;
     }
     long long size = 0;
     if (!file.Size(&size) || size < 0) {
-        ShowMessageBox(nullptr, "GetFileSize failed!");
+        ShowMessageBox(owner, "GetFileSize failed!", MessageIcon::Warning);
         return false;
     }
     if (static_cast<unsigned long long>(size) > PTRDIFF_MAX) {
-        ShowMessageBox(nullptr, "GlobalAlloc failed!");
+        ShowMessageBox(owner, "GlobalAlloc failed!", MessageIcon::Warning);
         return false;
     }
     std::unique_ptr<char[]> data(new (std::nothrow) char[static_cast<size_t>(size)]);
     if (data == nullptr) {
-        ShowMessageBox(nullptr, "GlobalAlloc failed!");
+        ShowMessageBox(owner, "GlobalAlloc failed!", MessageIcon::Warning);
         return false;
     }
     const long long read = size > 0 ? file.Read(data.get(), size) : 0;
     if (read <= 0) {
-        ShowMessageBox(owner, "Zero bytes read.");
+        ShowMessageBox(owner, "Zero bytes read.", MessageIcon::Warning);
         return false;
     }
     text->data = std::move(data);
@@ -108,7 +109,7 @@ bool ReadWholeFile(const char* path, Window owner, ListingText* text) {
 int WriteListingTo(const char* path, Window owner) {
     const ListingText text = GetDataBufferAndSize();
     if (text.length == 0) {
-        ShowMessageBox(nullptr, "GetDataBufferAndSize failed!");
+        ShowMessageBox(owner, "GetDataBufferAndSize failed!", MessageIcon::Warning);
         return 0;
     }
     OutputFile file;
@@ -116,13 +117,14 @@ int WriteListingTo(const char* path, Window owner) {
     if (path[0] == '\0' || !file.Create(path)) {
         char message[kFilePathSize + 32];
         std::snprintf(message, sizeof message, "Could not create file %s", path);
-        ShowMessageBox(owner, message);
+        ShowMessageBox(owner, message, MessageIcon::Warning);
         return 0;
     }
     if (!file.Write(text.data.get(), static_cast<long long>(text.length)) || !file.Commit()) {
-        ShowMessageBox(owner, "Error writing file.");
+        ShowMessageBox(owner, "Error writing file.", MessageIcon::Warning);
         return 0;
     }
+    MarkListingSaved();
     return 1;
 }
 
@@ -134,7 +136,7 @@ int ReadChosenListing(Window owner, const ChosenFile& chosen) {
     if (!ReadWholeFile(chosen.path, owner, &text))
         return 0;
     // A refused file leaves the listing, and so the current path, as it was.
-    if (!ParseListing(std::move(text.data), text.length))
+    if (!ParseListing(std::move(text.data), text.length, chosen.path))
         return 0;
     MakeCurrent(chosen);
     return 1;
@@ -174,7 +176,8 @@ int WriteListingFile(Window owner) {
 
 int SaveListingAs(Window owner) {
     ChosenFile chosen;
-    FileDialogRequest request = MakeFileRequest(owner, chosen, "Save File As", "txt", 0);
+    FileDialogRequest request =
+        MakeFileRequest(owner, chosen, "Save File As", "txt", kConfirmReplace | kShowHelp);
     if (!RunSaveFileDialog(request)) {
         ProcessCDError(LastFileDialogError(), owner);
         return 0;

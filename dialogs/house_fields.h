@@ -15,8 +15,13 @@ struct HouseFields {
     int32_t bathrooms;
 };
 
-// Reads the fields as the user left them: the price as atoi reads its text,
-// the room counts as signed numbers.
-HouseFields ReadHouseFields(Window dialog);
+// Reads the fields as the listing file can keep them: texts trimmed of
+// blanks and tabs, numbers whole. The first field that cannot be kept is
+// refused where it is typed (a message, then its text selected) and false
+// comes back. Texts that still show `stored`'s (null: none) pass as they
+// stand.
+bool ReadHouseFields(Window dialog, HouseFields* fields, const House* stored = nullptr);
 // Offers the listing's cities in the city field's list, in table order.
 void FillCityChoices(Window dialog);
+// Typing in the fields stops at what their records hold.
+void LimitHouseFields(Window dialog);

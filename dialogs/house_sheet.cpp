@@ -5,6 +5,7 @@
 
 #include "dialogs/dialogs.h"
 #include "dialogs/house_fields.h"
+#include "dialogs/typed_fields.h"
 #include "listing/listing_store.h"
 #include "listing/text_field.h"
 #include "resources/resource_ids.h"
@@ -82,10 +83,16 @@ void PutHouseFields(int row, const char* address, const char* city, int32_t pric
     house.bathrooms = bathrooms;
 }
 
-void StoreHouseFields(Window page, int row) {
-    const HouseFields fields = ReadHouseFields(page);
+// Every field is checked before anything is stored: a refused field leaves
+// the house as it was. Fields still showing the house's own texts pass as
+// they stand.
+bool StoreHouseFields(Window page, int row) {
+    HouseFields fields;
+    if (!ReadHouseFields(page, &fields, &HouseAt(row)))
+        return false;
     PutHouseFields(row, fields.address, fields.city, fields.price, fields.bedrooms,
                    fields.bathrooms);
+    return true;
 }
 
 void RestoreHouseBackup(int row) {
@@ -93,13 +100,29 @@ void RestoreHouseBackup(int row) {
     PutHouseFields(row, saved.address, saved.city, saved.price, saved.bedrooms, saved.bathrooms);
 }
 
-void StoreAgentFields(Window page, House& house) {
+bool StoreAgentFields(Window page, House& house) {
     char name[kAgentNameSize] = "";
     char phone[kAgentPhoneSize] = "";
-    GetItemText(page, kAgentNameField, name, kAgentNameSize);
-    GetItemText(page, kAgentPhoneField, phone, kAgentPhoneSize);
+    if (!ReadTypedText(page, kAgentNameField, TypedText::AgentName, name, kAgentNameSize,
+                       house.agentName) ||
+        !ReadTypedText(page, kAgentPhoneField, TypedText::AgentPhone, phone, kAgentPhoneSize,
+                       house.agentPhone))
+        return false;
+    // The name's field is where the missing name goes.
+    if (const char* message = CheckAgent(name, phone)) {
+        RefuseField(page, kAgentNameField, message);
+        return false;
+    }
     CopyField(house.agentName, kAgentNameSize, name);
     CopyField(house.agentPhone, kAgentPhoneSize, phone);
+    return true;
+}
+
+bool SameHouse(const House& a, const House& b) {
+    return std::strcmp(a.address, b.address) == 0 && std::strcmp(a.city, b.city) == 0 &&
+           a.price == b.price && a.bedrooms == b.bedrooms && a.bathrooms == b.bathrooms &&
+           std::strcmp(a.agentName, b.agentName) == 0 &&
+           std::strcmp(a.agentPhone, b.agentPhone) == 0;
 }
 
 void RestoreAgentBackup(House& house) {
@@ -116,8 +139,16 @@ int ShowHouseProperties(Window owner) {
     SetCurrentHouse(row);
     houseBackup.taken = false;
     agentBackup.taken = false;
+    const House before = HouseAt(row);
+    const bool unsavedBefore = HasUnsavedChanges();
     const long result = RunPropertySheet(GetWindowInstance(owner), owner,
                                          "House Listing Properties", kHouseSheetPages);
+    // Only a house that now differs is a change: an OK without edits, or a
+    // Cancel that put everything back, leaves the listing as it was.
+    if (row < HouseCount() && !SameHouse(before, HouseAt(row)))
+        MarkListingChanged();
+    else
+        SetUnsavedChanges(unsavedBefore);
     return result == 1 ? 1 : 0;
 }
 
@@ -128,6 +159,7 @@ long HouseInfoPageProc(Window page, const Message& message) {
     switch (message.kind) {
     case MessageKind::InitDialog:
         FillCityChoices(page);
+        LimitHouseFields(page);
         TakeBackup(houseBackup, HouseAt(row));
         return 1;
     case MessageKind::PageActivate:
@@ -135,8 +167,7 @@ long HouseInfoPageProc(Window page, const Message& message) {
         return 0;
     case MessageKind::PageDeactivate:
     case MessageKind::PageApply:
-        StoreHouseFields(page, row);
-        return 1;
+        return StoreHouseFields(page, row) ? 1 : 0;
     case MessageKind::PageCancel:
         if (houseBackup.taken)
             RestoreHouseBackup(row);
@@ -152,6 +183,8 @@ long AgentInfoPageProc(Window page, const Message& message) {
         return AcceptWithoutHouse(message);
     switch (message.kind) {
     case MessageKind::InitDialog:
+        SetItemTextLimit(page, kAgentNameField, kAgentNameSize - 1);
+        SetItemTextLimit(page, kAgentPhoneField, kAgentPhoneSize - 1);
         TakeBackup(agentBackup, HouseAt(row));
         return 1;
     case MessageKind::PageActivate:
@@ -160,8 +193,7 @@ long AgentInfoPageProc(Window page, const Message& message) {
         return 0;
     case MessageKind::PageDeactivate:
     case MessageKind::PageApply:
-        StoreAgentFields(page, HouseAt(row));
-        return 1;
+        return StoreAgentFields(page, HouseAt(row)) ? 1 : 0;
     case MessageKind::PageCancel:
         if (agentBackup.taken)
             RestoreAgentBackup(HouseAt(row));

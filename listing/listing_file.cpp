@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -134,15 +135,28 @@ Span FirstWord(Span text) {
 
 // A count line must begin with a number: every file the writer writes does,
 // and a file of random bytes or NULs is refused rather than read as an empty
-// listing. A line without one gives -1, which the bounds refuse.
-int ReadCount(LineReader& reader) {
+// listing. false for a line without one.
+bool ReadCount(LineReader& reader, int* count) {
     const Span word = FirstWord(ReadLine(reader));
     const char* digits = word.begin;
     if (digits < word.end && (*digits == '+' || *digits == '-'))
         ++digits;
     if (digits == word.end || *digits < '0' || *digits > '9')
-        return -1;
-    return ConvertNumber(word.begin, word.Length());
+        return false;
+    *count = ConvertNumber(word.begin, word.Length());
+    return true;
+}
+
+// A count line without a number: the file is no listing. Without a name,
+// the message of the count's bounds.
+void ShowNotAListing(const char* name, const char* boundsMessage) {
+    if (name == nullptr) {
+        ShowListingMessage(boundsMessage);
+        return;
+    }
+    char message[320];
+    std::snprintf(message, sizeof message, "%s is not a listing file.", name);
+    ShowListingMessage(message);
 }
 
 void ClearHouse(House& house) {
@@ -215,6 +229,7 @@ void CommitStaging(int cities, int houses) {
         listing.houseCount = row + 1;
         TallyHouse(row);
     }
+    MarkListingSaved(); // the listing is what the file holds
 }
 
 } // namespace
@@ -235,15 +250,21 @@ ListingText GetDataBufferAndSize() {
     return text;
 }
 
-bool ParseListing(std::unique_ptr<char[]> text, size_t length) {
+bool ParseListing(std::unique_ptr<char[]> text, size_t length, const char* name) {
+    static const char kCitiesMessage[] = "Number of cities must be between 1 and 16";
+    static const char kHousesMessage[] = "Number of houses must be between 1 and 256";
     const char* begin = text.get();
     if (begin == nullptr)
         length = 0;
     LineReader reader{begin, begin + length};
 
-    const int cities = ReadCount(reader);
+    int cities = 0;
+    if (!ReadCount(reader, &cities)) {
+        ShowNotAListing(name, kCitiesMessage);
+        return false;
+    }
     if (cities < 0 || cities > kMaxCities) {
-        ShowListingMessage("Number of cities must be between 1 and 16");
+        ShowListingMessage(kCitiesMessage);
         return false;
     }
     for (int i = 0; i < cities; ++i) {
@@ -251,9 +272,13 @@ bool ParseListing(std::unique_ptr<char[]> text, size_t length) {
         CopyField(gStaging.cities[i].name, kCityNameSize, name.begin, name.Length());
     }
 
-    const int houses = ReadCount(reader);
+    int houses = 0;
+    if (!ReadCount(reader, &houses)) {
+        ShowNotAListing(name, kHousesMessage);
+        return false;
+    }
     if (houses < 0 || houses > kMaxHouses) {
-        ShowListingMessage("Number of houses must be between 1 and 256");
+        ShowListingMessage(kHousesMessage);
         return false;
     }
     for (int row = 0; row < houses; ++row)

@@ -16,5 +16,8 @@ ListingText GetDataBufferAndSize();
 
 // Replaces the listing with the content of `text` (`length` bytes, not
 // terminated), which it takes over and releases on every path. false after
-// reporting a refused count; the listing is then as it was.
-bool ParseListing(std::unique_ptr<char[]> text, size_t length);
+// reporting a refused count; the listing is then as it was. A count line
+// without a number is reported as "`name` is not a listing file." (without
+// a name, with the message of that count's bounds). A listing read has no
+// unsaved changes.
+bool ParseListing(std::unique_ptr<char[]> text, size_t length, const char* name = nullptr);

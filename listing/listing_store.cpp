@@ -10,6 +10,7 @@ namespace {
 Listing gListing = {{}, 0, {}, 0, -1, -1};
 ListingViews gViews = {};
 ListingMessageHook gMessageHook = nullptr;
+bool gUnsaved = false;
 
 bool IsCityInUse(int index) {
     return index >= 0 && index < gListing.cityCount;
@@ -42,6 +43,21 @@ int CountHousesNamed(const char* city) {
     return count;
 }
 
+// The row a new house takes when every row is in use: the first removed
+// house, unless a city named "deleted" lists the removed houses. -1 for none.
+int FindReusableRow() {
+    if (FindFirstCityNamed(kDeletedCity) >= 0)
+        return -1;
+    for (int row = 0; row < gListing.houseCount; ++row)
+        if (std::strcmp(gListing.houses[row].city, kDeletedCity) == 0)
+            return row;
+    return -1;
+}
+
+int RowForNewHouse() {
+    return gListing.houseCount < kMaxHouses ? gListing.houseCount : FindReusableRow();
+}
+
 } // namespace
 
 void BindListingViews(const ListingViews& views) {
@@ -66,6 +82,7 @@ void ResetListing() {
     gListing.houseCount = 0;
     gListing.selectedCity = -1;
     gListing.currentHouse = -1;
+    gUnsaved = false;
     if (gViews.Cleared != nullptr)
         gViews.Cleared();
 }
@@ -82,14 +99,15 @@ bool AddCity(const char* name) {
     if (gViews.CityAdded != nullptr)
         gViews.CityAdded(index, city.name);
     gListing.cityCount = index + 1;
+    gUnsaved = true;
     return true;
 }
 
 bool AddHouse(const char* address, const char* city, int32_t price, int32_t bedrooms,
               int32_t bathrooms) {
-    if (gListing.houseCount >= kMaxHouses)
+    const int row = RowForNewHouse();
+    if (row < 0)
         return false;
-    const int row = gListing.houseCount;
     House& house = gListing.houses[row];
     CopyField(house.address, kAddressSize, address);
     CopyField(house.city, kCityNameSize, city);
@@ -100,9 +118,16 @@ bool AddHouse(const char* address, const char* city, int32_t price, int32_t bedr
     house.agentPhone[0] = '\0';
     if (gViews.HouseAdded != nullptr)
         gViews.HouseAdded(row);
-    gListing.houseCount = row + 1;
+    if (row == gListing.houseCount)
+        gListing.houseCount = row + 1;
+    // A reused row was tallied nowhere: no city bears the name "deleted".
     TallyHouse(row);
+    gUnsaved = true;
     return true;
+}
+
+bool HasRoomForHouse() {
+    return RowForNewHouse() >= 0;
 }
 
 void RemoveHouse(int k) {
@@ -114,6 +139,7 @@ void RemoveHouse(int k) {
     const int row = houses.rows[k];
     // The house stays in the table as a tombstone and is saved like any other.
     SetHouseCity(row, kDeletedCity);
+    gUnsaved = true;
     if (gViews.HouseRowRemoved != nullptr)
         gViews.HouseRowRemoved(k, row);
 }
@@ -153,6 +179,19 @@ CityHouses HousesOfCity(int cityIndex) {
         if (std::strcmp(gListing.houses[row].city, name) == 0)
             result.rows[result.count++] = row;
     return result;
+}
+
+bool HasUnsavedChanges() {
+    return gUnsaved;
+}
+void MarkListingChanged() {
+    gUnsaved = true;
+}
+void MarkListingSaved() {
+    gUnsaved = false;
+}
+void SetUnsavedChanges(bool unsaved) {
+    gUnsaved = unsaved;
 }
 
 int CityCount() {

@@ -64,11 +64,17 @@ void ShowListingMessage(const char* text);
 // The store itself; every part of domivale reads it through these.
 Listing& TheListing();
 
+// Empties the listing; it then has no unsaved changes.
 void ResetListing();
+// Adding and removing mark the listing as changed.
 // false (and nothing changes, no hook is called) when the table is full.
 bool AddCity(const char* name);
+// With every row in use, the new house takes the row of the first removed
+// house, as long as no city is named "deleted" (such a city lists removed
+// houses). false when there is no row for it (see HasRoomForHouse).
 bool AddHouse(const char* address, const char* city, int32_t price, int32_t bedrooms,
               int32_t bathrooms);
+bool HasRoomForHouse();
 // k: position among the houses of the selected city, in table order.
 void RemoveHouse(int k);
 void TallyHouse(int row);
@@ -82,6 +88,14 @@ struct CityHouses {
     int count;
 };
 CityHouses HousesOfCity(int cityIndex);
+
+// Whether the listing has changes that are not saved. A successful read of
+// a file and ResetListing clear it; so does saving (MarkListingSaved).
+bool HasUnsavedChanges();
+void MarkListingChanged();
+void MarkListingSaved();
+// Puts back the state read before a change was undone.
+void SetUnsavedChanges(bool unsaved);
 
 // Plain readers.
 int CityCount();

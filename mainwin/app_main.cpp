@@ -5,7 +5,8 @@
 AppState appState;
 
 void ShowError(Window owner, const char* text) {
-    ShowMessageBox(owner, text);
+    // Without an owner of its own, a message stands over the main window.
+    ShowMessageBox(owner != nullptr ? owner : appState.mainWindow, text, MessageIcon::Warning);
 }
 
 namespace {

@@ -16,5 +16,6 @@ struct AppState {
 
 extern AppState appState;
 
-// A modal message box with the text and one OK button; owner may be null.
+// A modal message box with the text, the warning icon and one OK button,
+// over `owner` or, when that is null, over the main window.
 void ShowError(Window owner, const char* text);

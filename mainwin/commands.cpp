@@ -41,9 +41,8 @@ void ShowOpenedListing(Window mainWindow, int opened) {
         EnableMenuItem(mainWindow, kCmdSave);
         EnableMenuItem(mainWindow, kCmdRemoveHouse);
         RedrawMenuBar(mainWindow);
-        char title[kFilePathSize];
-        MakeTitleFromOpenedPath(CurrentFilePath(), title, kFilePathSize);
-        SetWindowTitle(mainWindow, title);
+        SetTitleNaming(TitleNaming::Opened);
+        UpdateWindowTitle(mainWindow);
         RepaintWindow(mainWindow);
         FocusCityTree();
     }
@@ -51,19 +50,13 @@ void ShowOpenedListing(Window mainWindow, int opened) {
 }
 
 void OpenListing(Window mainWindow) {
-    ShowOpenedListing(mainWindow, OpenListingFile(mainWindow));
-}
-
-void SaveListingUnderNewName(Window mainWindow) {
-    if (SaveListingAs(mainWindow) == 1) {
-        EnableMenuItem(mainWindow, kCmdSave);
-        SetWindowTitle(mainWindow, CurrentFilePath());
-        RedrawMenuBar(mainWindow);
-    }
+    // Asked before the dialog opens: Cancel leaves everything as it was.
+    if (AskToSaveChanges(mainWindow))
+        ShowOpenedListing(mainWindow, OpenListingFile(mainWindow));
 }
 
 void AddHouseByDialog(Window mainWindow) {
-    if (HouseCount() >= kMaxHouses)
+    if (!HasRoomForHouse())
         ShowTextError(mainWindow, kTextHousesFull);
     else
         RunDialog(appState.instance, kAddHouseDialog, mainWindow, AddHouseDlgProc);
@@ -84,8 +77,12 @@ void AddCityByDialog(Window mainWindow) {
     RefreshStatusBar();
 }
 
+// The new listing belongs to no file: a later Save asks for one.
 void StartNewListing(Window mainWindow) {
+    if (!AskToSaveChanges(mainWindow))
+        return;
     ResetListing();
+    SetCurrentFilePath("");
     SetMenuItemEnabled(GetWindowMenu(mainWindow), kCmdRemoveHouse, false);
     RedrawMenuBar(mainWindow);
     RefreshStatusBar();
@@ -135,13 +132,14 @@ long OnMainCommand(Window mainWindow, const Message& message) {
         OpenListing(mainWindow);
         break;
     case kCmdSave:
-        WriteListingFile(mainWindow);
+        SaveListing(mainWindow);
         break;
     case kCmdSaveAs:
         SaveListingUnderNewName(mainWindow);
         break;
     case kCmdExit:
-        RequestQuit(0); // the window stays open until the loop has ended
+        if (AskToSaveChanges(mainWindow))
+            RequestQuit(0); // the window stays open until the loop has ended
         break;
     case kCmdAddHouse:
         AddHouseByDialog(mainWindow);
@@ -178,5 +176,7 @@ long OnMainCommand(Window mainWindow, const Message& message) {
     default:
         return DefaultWindowProc(mainWindow, message);
     }
+    // Every command may have changed the listing or saved it.
+    UpdateWindowTitle(mainWindow);
     return 0;
 }

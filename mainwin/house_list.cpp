@@ -3,10 +3,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "listing/listing_store.h"
+#include "listing/text_field.h"
+#include "listing/typed_text.h"
 #include "mainwin/app_state.h"
 #include "mainwin/layout.h"
+#include "mainwin/main_window.h"
 #include "mainwin/pending.h"
 #include "resources/resource_ids.h"
 
@@ -69,6 +73,26 @@ const char* CellText(long tag, int column) {
     }
 }
 
+// An address edited in place is checked as Add House checks it; a refused
+// one leaves the house as it was, and the cell shows the record again.
+void StoreEditedAddress(long tag, const char* edited) {
+    if (!IsHouseTag(tag))
+        return;
+    char address[kAddressSize];
+    CopyField(address, kAddressSize, edited);
+    if (const char* message = CheckTypedText(TypedText::Address, address)) {
+        ShowError(appState.mainWindow, message);
+        return;
+    }
+    House& house = HouseAt(static_cast<int>(tag));
+    if (std::strcmp(house.address, address) == 0)
+        return;
+    CopyField(house.address, kAddressSize, address);
+    MarkListingChanged();
+    if (appState.mainWindow != nullptr)
+        UpdateWindowTitle(appState.mainWindow);
+}
+
 } // namespace
 
 Window LV_CreateHouseList(Window mainWindow, Instance instance) {
@@ -91,6 +115,7 @@ Window LV_CreateHouseList(Window mainWindow, Instance instance) {
         return nullptr;
     }
     SetListImageLists(list.handle, small.Release(), large.Release());
+    SetListEditLimit(list.handle, kAddressSize - 1); // an address edited in place
 
     for (int column = 0; column < kColumnCount; ++column) {
         char title[64];
@@ -125,8 +150,11 @@ long LV_Notify(Notification& notification) {
     case NotifyKind::ListColumnClick:
         SortListRows(appState.houseList, LV_CompareHouses, notification.column);
         break;
+    case NotifyKind::ListLabelEdited:
+        if (notification.text != nullptr)
+            StoreEditedAddress(notification.tag, notification.text);
+        break;
     default:
-        // In-place edits of the address are dropped: the cell shows the record again.
         break;
     }
     return 0;

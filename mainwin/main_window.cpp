@@ -28,9 +28,12 @@ void ShowAddedCity(int index, const char* name) {
 }
 
 void ShowAddedHouse(int index) {
-    // Appended at the end whatever city the list shows; the result is not reported.
-    if (appState.houseList != nullptr)
-        LV_AddItem(appState.houseList, index, index);
+    // Appended at the end whatever city the list shows, also when the house
+    // took the row of a removed one; the result is not reported.
+    if (appState.houseList == nullptr)
+        return;
+    LV_DeleteHouseRow(appState.houseList, index);
+    LV_AddItem(appState.houseList, ListRowCount(appState.houseList), index);
 }
 
 void DropRemovedHouse(int, int tableRow) {
@@ -98,6 +101,7 @@ long MainWindowProc(Window window, const Message& message) {
         TheListing().cityCount = 0;
         TheListing().houseCount = 0;
         SetSelectedCity(-1);
+        SetUnsavedChanges(false);
         CreateChildControls(window); // the window opens even when a child failed
         ShowCurrentView(window, kCmdReportView);
         // The keys start in the tree, on its root, with no city chosen.
@@ -119,6 +123,11 @@ long MainWindowProc(Window window, const Message& message) {
     case MessageKind::ContextMenu:
         ShowHousePopup(window, message);
         return 0;
+    case MessageKind::Close:
+        // The close box asks about unsaved changes as Exit does.
+        if (!AskToSaveChanges(window))
+            return 0;
+        return DefaultWindowProc(window, message);
     case MessageKind::Command:
         return OnMainCommand(window, message);
     default:

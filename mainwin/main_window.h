@@ -26,6 +26,23 @@ void ShowCurrentView(Window mainWindow, int command);
 // the file chosen in its dialog.
 void OpenStartFile(Window mainWindow, const char* path);
 
+// How the title names the current file: after an Open, as
+// MakeTitleFromOpenedPath makes it; after a Save As, the whole path.
+enum class TitleNaming { Opened, Saved };
+void SetTitleNaming(TitleNaming naming);
+// The title for the current file ("Domivale Sample" while there is none),
+// followed by "*" while the listing has unsaved changes.
+void UpdateWindowTitle(Window mainWindow);
+// Before a command that drops the listing: with unsaved changes, asks
+// whether to save them. true when the command may go on (nothing unsaved,
+// saved, or discarded); false for Cancel or a save that failed.
+bool AskToSaveChanges(Window mainWindow);
+// Save: to the current file, or through Save As when there is none. 1 when
+// the listing was written.
+int SaveListing(Window mainWindow);
+// Save As; a file chosen and written enables Save. 1 when written.
+int SaveListingUnderNewName(Window mainWindow);
+
 // The window title after an Open: the path without its last four characters
 // when it contains ".txt", else the whole path.
 void MakeTitleFromOpenedPath(const char* path, char* title, int size);

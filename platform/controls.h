@@ -14,7 +14,8 @@ enum class NotifyKind {
     TreeSelectionChanged, // tag = the new item's tag, -1 when no item is selected
     ListCellText,         // tag = row tag, column; answer text
     ListColumnClick,      // column
-    ListLabelEdited,      // tag = row tag, text = the edited text (may be null: cancelled)
+    ListLabelEdited,      // tag = row tag, text = the edited text (may be null: cancelled);
+                          // sent once the editor has closed
 };
 
 struct Notification {
@@ -173,5 +174,8 @@ int GetListCellText(Window list, int position, int column, char* buf, int size);
 // the selected row selected and in view; shows the sort indicator on column.
 using ListCompare = int (*)(long tagA, long tagB, long column);
 bool SortListRows(Window list, ListCompare compare, long column);
+// In-place edits of the first column hold at most `bytes` bytes of UTF-8
+// (never half a character), as a field with a text limit does.
+void SetListEditLimit(Window list, int bytes);
 ListMode GetListMode(Window list);
 void SetListMode(Window list, ListMode mode);

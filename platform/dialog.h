@@ -29,6 +29,13 @@ void DialogUnitsToPixels(Window dialog, int* x, int* y, int* cx, int* cy);
 // bytes that were put into it.
 int GetItemText(Window dialog, int id, char* buf, int size);
 void SetItemText(Window dialog, int id, const char* text);
+// Edit fields and drop-down fields hold one line: a line break pasted into
+// one becomes a blank. Typing and pasting into one stop at `bytes` bytes of
+// UTF-8, never splitting a character, as a field with a text limit does.
+// Text put in by SetItemText is shown whole.
+void SetItemTextLimit(Window dialog, int id, int bytes);
+// Puts the focus on a field and selects all of its text.
+void SelectItemText(Window dialog, int id);
 // A field reads as a number only when it holds an optional sign and digits
 // (blanks around them allowed) within range; anything else reads 0.
 int GetItemInt(Window dialog, int id, bool isSigned);
@@ -54,7 +61,8 @@ struct SheetPage {
 
 // A modal sheet with OK, Cancel and Apply (enabled once a field of a page is
 // edited). Pages hear InitDialog (first shown), PageActivate,
-// PageDeactivate (may refuse), PageApply, PageCancel. Returns 1 when any
+// PageDeactivate and PageApply (either may refuse with 0: the page stays
+// current and open), PageCancel. Returns 1 when any
 // apply was accepted while it was open, else 0; -1 when a page template is
 // missing.
 long RunPropertySheet(Instance instance, Window owner, const char* caption,

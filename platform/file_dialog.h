@@ -15,6 +15,7 @@ enum : unsigned {
     kPathMustExist = 1u << 1,
     kHideReadOnly = 1u << 2,
     kShowHelp = 1u << 3,
+    kConfirmReplace = 1u << 4, // Save: ask before an existing file is replaced
 };
 
 // Codes of failed file dialogs.
@@ -43,5 +44,6 @@ struct FileDialogRequest {
 // true when a file was chosen; otherwise LastFileDialogError() tells why
 // (kDialogCancelled when the user cancelled).
 bool RunOpenFileDialog(FileDialogRequest& request);
-bool RunSaveFileDialog(FileDialogRequest& request); // replaces without asking
+// Without kConfirmReplace an existing file is chosen without a question.
+bool RunSaveFileDialog(FileDialogRequest& request);
 unsigned LastFileDialogError();

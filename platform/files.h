@@ -10,7 +10,9 @@ class InputFile {
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
-    bool Open(const char* path); // others may read it meanwhile
+    // Regular files only, others may read it meanwhile; never waits (a named
+    // pipe, a device or a folder is refused at once).
+    bool Open(const char* path);
     bool Size(long long* size);
     long long Read(void* buf, long long size); // bytes read, -1 on failure
   private:

@@ -129,7 +129,22 @@ void InitStandardControls();
 // Gives the keyboard focus to a control; it takes the keys once its
 // top-level window is active.
 void FocusWindow(Window control);
+// The icon beside a message box's text.
+enum class MessageIcon { None, Information, Warning, Question };
 
 // A modal message box: text, optional owner, the program's name as caption,
 // one OK button.
-void ShowMessageBox(Window owner, const char* text);
+void ShowMessageBox(Window owner, const char* text, MessageIcon icon = MessageIcon::None);
+
+// A button of a question: the number it answers with and its text ('&'
+// before the mnemonic).
+struct MessageButton {
+    int id;
+    const char* text;
+};
+
+// A modal message box with buttons of the program's own, as ShowMessageBox
+// otherwise. Enter presses defaultId; Escape and the close box answer
+// escapeId. Returns the number of the button chosen.
+int AskMessageBox(Window owner, const char* text, MessageIcon icon, const MessageButton* buttons,
+                  int count, int defaultId, int escapeId);

@@ -81,8 +81,11 @@ QWidget* MakeControl(QWidget* host, const ControlDef& def) {
             label->setFrameStyle(QFrame::Box | QFrame::Plain);
         return label;
     }
-    case ControlKind::Edit:
-        return new QLineEdit(host);
+    case ControlKind::Edit: {
+        auto* edit = new QLineEdit(host);
+        LimitFieldBytes(edit, edit, -1); // one line, whatever is pasted
+        return edit;
+    }
     case ControlKind::ComboBox: {
         static const bool factoryInstalled = [] {
             QAccessible::installFactory(LabelledComboFactory);
@@ -95,6 +98,7 @@ QWidget* MakeControl(QWidget* host, const ControlDef& def) {
         combo->setInsertPolicy(QComboBox::NoInsert);
         // Typed text stays as typed: no completion from the entries.
         combo->setCompleter(nullptr);
+        LimitFieldBytes(combo, combo->lineEdit(), -1);
         return combo;
     }
     case ControlKind::ListBox: {

@@ -30,6 +30,9 @@ QString ShownControlText(QWidget* control) {
 
 void ShowControlBytes(QWidget* control, const QByteArray& bytes) {
     QString text = TextFromBytes(bytes.constData(), static_cast<int>(bytes.size()));
+    // Known before the text is shown, so that a text limit lets it in whole.
+    control->setProperty(kBytesProperty, bytes);
+    control->setProperty(kShownProperty, text);
     if (auto* combo = qobject_cast<QComboBox*>(control))
         combo->setEditText(text);
     else if (auto* edit = qobject_cast<QLineEdit*>(control))
@@ -45,7 +48,15 @@ void ShowControlBytes(QWidget* control, const QByteArray& bytes) {
 }
 
 QByteArray ControlBytes(QWidget* control) {
-    QString shown = ShownControlText(control);
+    return ControlBytesFor(control, ShownControlText(control));
+}
+
+bool IsShownBytesText(QWidget* control, const QString& shown) {
+    QVariant remembered = control->property(kShownProperty);
+    return remembered.isValid() && remembered.toString() == shown;
+}
+
+QByteArray ControlBytesFor(QWidget* control, const QString& shown) {
     QVariant remembered = control->property(kShownProperty);
     if (remembered.isValid() && remembered.toString() == shown)
         return control->property(kBytesProperty).toByteArray();

@@ -19,6 +19,16 @@ void ShowControlBytes(QWidget* control, const QByteArray& bytes);
 // as; otherwise the shown text as UTF-8 (for a drop-down, the bytes of an
 // entry whose text the field shows).
 QByteArray ControlBytes(QWidget* control);
+// Whether `shown` is what the program last put into the control.
+bool IsShownBytesText(QWidget* control, const QString& shown);
+// The bytes the control would give back if it showed `shown`.
+QByteArray ControlBytesFor(QWidget* control, const QString& shown);
 
 // Bytes of list entries travel with the entry itself.
 QByteArray ListEntryBytes(QWidget* list, int index);
+
+class QLineEdit;
+// `edit` (the field of `control`) keeps one line: a line break typed or
+// pasted becomes a blank. Typing and pasting stop at `bytes` bytes of what
+// the control gives back (-1: no limit), never splitting a character.
+void LimitFieldBytes(QWidget* control, QLineEdit* edit, int bytes);

@@ -102,8 +102,12 @@ void AddHelpButton(QFileDialog* dialog, const FileDialogRequest& request, bool s
     for (const FileFilter& filter : request.filters)
         kinds += QStringLiteral("\n    ") + NameFilter(filter);
     QString text =
-        save ? QStringLiteral("Choose the folder and type the name to save the file under, then "
-                              "press Save. A file of that name is replaced.")
+        save ? ((request.options & kConfirmReplace) != 0
+                    ? QStringLiteral("Choose the folder and type the name to save the file "
+                                     "under, then press Save. If a file of that name exists, "
+                                     "you are asked before it is replaced.")
+                    : QStringLiteral("Choose the folder and type the name to save the file "
+                                     "under, then press Save. A file of that name is replaced."))
              : QStringLiteral("Choose the file to open from the list, or type its name, then "
                               "press Open.");
     if (!kinds.isEmpty())
@@ -219,7 +223,7 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode((request.options & kFileMustExist) ? QFileDialog::ExistingFile
                                                            : QFileDialog::AnyFile);
-    if (save)
+    if (save && (request.options & kConfirmReplace) == 0)
         dialog->setOption(QFileDialog::DontConfirmOverwrite);
     if (request.title != nullptr)
         dialog->setWindowTitle(TextFromBytes(request.title));

@@ -6,6 +6,10 @@
 
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/files.h"
 
 struct InputFile::Impl {
@@ -15,11 +19,28 @@ struct InputFile::Impl {
 InputFile::InputFile() : impl_(std::make_unique<Impl>()) {}
 InputFile::~InputFile() = default; // QFile closes itself
 
+// Only a regular file is opened: a named pipe, a device or a folder is
+// refused at once. The open itself does not wait either (a pipe put in the
+// file's place meanwhile), and what it opened is checked again.
 bool InputFile::Open(const char* path) {
     if (path == nullptr || impl_->file.isOpen())
         return false;
+    struct stat info;
+    if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
     impl_->file.setFileName(QFile::decodeName(path));
-    return impl_->file.open(QIODevice::ReadOnly);
+    if (!impl_->file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 bool InputFile::Size(long long* size) {

@@ -2,12 +2,14 @@
 // of the owner when drawn; column clicks, owner-driven sorting and in-place
 // editing of the first column.
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListView>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "platform/qt/dialog_field_text.h"
 #include "platform/qt/list_view_model.h"
 #include "platform/qt/list_view_widget.h"
 #include "platform/qt/qt_support.h"
@@ -101,8 +103,14 @@ template <typename View> class EditingView : public View {
     bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger,
               QEvent* event) override {
         bool started = View::edit(index, trigger, event);
-        if (started && index.isValid())
+        if (started && index.isValid()) {
             editingTag_ = static_cast<ListModel*>(this->model())->Tag(index.row());
+            // The editor gives back the cell's own bytes while it shows them.
+            if (auto* editor = qobject_cast<QLineEdit*>(this->indexWidget(index))) {
+                ShowControlBytes(editor, list_->AskCellText(editingTag_, 0));
+                LimitFieldBytes(editor, editor, list_->EditLimit());
+            }
+        }
         return started;
     }
 
@@ -145,10 +153,20 @@ ListViewWidget::ListViewWidget(QWidget* parent, ListMode mode, ListStyle style)
             return TextFromBytes(text.constData(), static_cast<int>(text.size()));
         },
         [this](long tag, const QString& text) {
-            QByteArray bytes = BytesFromText(text);
-            TellLabelEdited(tag, &bytes);
-            // The edited row may now stand out of the sorted order.
-            header_->SetSortColumn(-1);
+            // Told once the editor has closed, so that the owner may show a
+            // message about the text; the cell then shows what the owner kept.
+            QByteArray bytes = AskCellText(tag, 0);
+            if (TextFromBytes(bytes.constData(), static_cast<int>(bytes.size())) != text)
+                bytes = BytesFromText(text);
+            QMetaObject::invokeMethod(
+                this,
+                [this, tag, bytes] {
+                    TellLabelEdited(tag, &bytes);
+                    model_->RefreshTexts();
+                    // The edited row may now stand out of the sorted order.
+                    header_->SetSortColumn(-1);
+                },
+                Qt::QueuedConnection);
         });
     model_->SetEditable((style & kListEditLabels) != 0);
 
@@ -432,4 +450,9 @@ void SetListMode(Window list, ListMode mode) {
     ListViewWidget* view = AsList(list);
     if (view != nullptr && view->Mode() != mode)
         view->SetMode(mode);
+}
+
+void SetListEditLimit(Window list, int bytes) {
+    if (ListViewWidget* widget = AsList(list))
+        widget->SetEditLimit(bytes);
 }

@@ -39,12 +39,16 @@ class ListViewWidget : public QWidget {
     QByteArray AskCellText(long tag, int column);
     // Tells the owner of an in-place edit; null text: the edit was cancelled.
     void TellLabelEdited(long tag, const QByteArray* text);
+    // Bytes an in-place edit may hold; -1: no limit.
+    int EditLimit() const { return editLimit_; }
+    void SetEditLimit(int bytes) { editLimit_ = bytes; }
 
   private:
     void ConfigureIconsView();
 
     ListMode mode_;
     ListStyle style_;
+    int editLimit_ = -1;
     ListModel* model_;
     QStackedWidget* stack_;
     QListView* icons_;

@@ -96,14 +96,15 @@ class PropertySheet : public HandlerClosedDialog {
         current_ = index;
     }
 
+    // The old page is shown again while it decides, so that what it shows
+    // about a refusal (a message, a field selected) is seen on it.
     void ChangePage(int index) {
         if (switching_ || index == current_ || index < 0)
             return;
-        if (Send(current_, MessageKind::PageDeactivate) == 0) {
-            ShowPage(current_); // refused: the old page stays
-            return;
-        }
-        current_ = index;
+        ShowPage(current_);
+        if (Send(current_, MessageKind::PageDeactivate) == 0)
+            return; // refused: the old page stays
+        ShowPage(index);
         if (!initialised_[index])
             InitialisePage(index);
         Send(index, MessageKind::PageActivate);

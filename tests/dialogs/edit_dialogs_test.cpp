@@ -94,7 +94,8 @@ TEST_F(EditDialogs, AddHouseOffersTheCitiesAndReadsItsFieldsAsTyped) {
     const std::string longAddress(70, 'a');
     const Case cases[] = {
         {"12 Elm Street", "Riverton", "950", "3", "2", "12 Elm Street", 950, 3, 2, 0, 1},
-        {"1 Pine Road", "Lakeside", "12abc", "two", "-1", "1 Pine Road", 12, 0, -1, 1, 0},
+        // Blanks and tabs around a text or a number go; an empty number is 0.
+        {" 1 Pine Road\t", "Lakeside", " 12\t", "", "-1", "1 Pine Road", 12, 0, -1, 1, 0},
         // A city typed that is in no list: the house belongs nowhere.
         {"2 Far Lane", "Nowhere", "", " 4", "", "2 Far Lane", 0, 4, 0, 0, 0},
         {longAddress.c_str(), "Riverton", "-7", "1", "1", nullptr, -7, 1, 1, 0, 1},

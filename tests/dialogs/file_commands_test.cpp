@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -21,6 +22,7 @@
 
 namespace {
 
+constexpr int kNewCommand = 100;
 constexpr int kOpenCommand = 101;
 constexpr int kSaveCommand = 102;
 constexpr int kSaveAsCommand = 103;
@@ -85,22 +87,26 @@ TEST_F(FileCommands, AFailedOpenLeavesListingTitleAndPathAsTheyWere) {
     struct Case {
         const char* name;
         QByteArray content;
-        const char* message;
-        bool mainWindowOwns;
+        const char* message; // null: "<path> is not a listing file."
     };
     const Case cases[] = {
-        {"empty.txt", "", "Zero bytes read.", true},
-        {"cities.txt", "17\nA\n", "Number of cities must be between 1 and 16", false},
-        {"houses.txt", "1\nA\n300\n", "Number of houses must be between 1 and 256", false},
-        {"negative.txt", "-3\n", "Number of cities must be between 1 and 16", false},
+        {"empty.txt", "", "Zero bytes read."},
+        {"cities.txt", "17\nA\n", "Number of cities must be between 1 and 16"},
+        {"houses.txt", "1\nA\n300\n", "Number of houses must be between 1 and 256"},
+        {"negative.txt", "-3\n", "Number of cities must be between 1 and 16"},
+        {"letter.txt", "Dear Ann,\n", nullptr},
+        {"no house count.txt", "1\nA\nmany\n", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFile(PathIn(c.name), c.content);
         QList<QWidget*> owners;
-        EXPECT_EQ(RunWithFile(kOpenCommand, PathIn(c.name), &owners), QStringList({c.message}));
+        const QString message = c.message != nullptr ? QString::fromUtf8(c.message)
+                                                     : PathIn(c.name) + " is not a listing file.";
+        EXPECT_EQ(RunWithFile(kOpenCommand, PathIn(c.name), &owners), QStringList({message}));
+        // Every message stands over the main window.
         ASSERT_EQ(owners.size(), 1);
-        EXPECT_EQ(owners[0] != nullptr, c.mainWindowOwns);
+        EXPECT_EQ(owners[0], Frame());
         EXPECT_EQ(ComposedListing(), listing);
         EXPECT_EQ(TitleText(), title);
         EXPECT_EQ(CurrentFilePath(), earlier.toStdString());
@@ -127,11 +133,31 @@ TEST_F(FileCommands, CancelledDialogsShowNothingAndKeepThePath) {
     }
 }
 
-TEST_F(FileCommands, SaveAsReplacesAnExistingFileWithoutAsking) {
+TEST_F(FileCommands, SaveAsAsksBeforeItReplacesAnExistingFile) {
     LoadListing(kSmallListing);
     const QString target = PathIn("list.txt");
-    WriteFile(target, "an older file that is longer than the listing itself, by far\n");
-    EXPECT_TRUE(RunWithFile(kSaveAsCommand, target).isEmpty());
+    const QByteArray older = "an older file that is longer than the listing itself, by far\n";
+    WriteFile(target, older);
+    {
+        // No: the dialog stays open, and its Cancel leaves the file alone.
+        ModalScript script;
+        script.Answer("No");
+        script.Then([target](QWidget* dialog) {
+            ChooseFile(dialog, target);
+            QTimer::singleShot(50, dialog, [dialog] { ClickButtonLabelled(dialog, "Cancel"); });
+        });
+        SendCommand(kSaveAsCommand);
+        ASSERT_EQ(script.Messages().size(), 1);
+        EXPECT_TRUE(script.Messages()[0].contains("list.txt"))
+            << script.Messages()[0].toStdString();
+        EXPECT_EQ(ReadFile(target), older);
+        EXPECT_STREQ(CurrentFilePath(), "");
+    }
+    ModalScript script;
+    script.Answer("Yes");
+    script.Then([target](QWidget* dialog) { ChooseFile(dialog, target); });
+    SendCommand(kSaveAsCommand);
+    EXPECT_EQ(script.Messages().size(), 1);
     EXPECT_EQ(ReadFile(target), kSmallListing);
     EXPECT_EQ(CurrentFilePath(), target.toStdString());
     EXPECT_EQ(TitleText(), target.toStdString()); // the whole path after Save As
@@ -168,11 +194,34 @@ TEST_F(FileCommands, AFileThatCannotBeCreatedIsNamedAndNothingElseChanges) {
     EXPECT_NE(script.MessageOwners()[0], nullptr);
 }
 
-TEST_F(FileCommands, SaveWithNoFileYetNamesTheEmptyPath) {
-    LoadListing(kSmallListing);
-    ModalScript script;
-    SendCommand(kSaveCommand);
-    EXPECT_EQ(script.Messages(), QStringList({"Could not create file "}));
+// Save before any Open or Save As, and after New, asks for a file as Save As
+// does; the last file is never written with the new listing.
+TEST_F(FileCommands, SaveWithNoFileRunsSaveAs) {
+    const QString earlier = PathIn("earlier.txt");
+    WriteFile(earlier, kSmallListing);
+    for (bool afterNew : {false, true}) {
+        SCOPED_TRACE(afterNew ? "after New" : "before any file");
+        if (afterNew) {
+            ASSERT_TRUE(RunWithFile(kOpenCommand, earlier).isEmpty());
+            SendCommand(kNewCommand);
+            EXPECT_STREQ(CurrentFilePath(), "");
+            EXPECT_EQ(TitleText(), "Domivale Sample");
+        } else {
+            LoadListing(kSmallListing);
+        }
+        ASSERT_TRUE(AddCity("Lakeside"));
+        const QByteArray listing = ComposedListing();
+        const QString target = PathIn(afterNew ? "second.txt" : "first.txt");
+        ModalScript script;
+        script.Then([target](QWidget* dialog) { ChooseFile(dialog, target); });
+        SendCommand(kSaveCommand);
+        EXPECT_EQ(script.Modals(), QStringList({"Save File As"}));
+        EXPECT_TRUE(script.Messages().isEmpty()) << script.Messages().join('\n').toStdString();
+        EXPECT_EQ(ReadFile(target), listing);
+        EXPECT_EQ(ReadFile(earlier), kSmallListing);
+        EXPECT_EQ(CurrentFilePath(), target.toStdString());
+        EXPECT_EQ(TitleText(), target.toStdString()); // saved: no "*"
+    }
 }
 
 TEST_F(FileCommands, AFullWidthListingIsWrittenWholeAndReadsBack) {

@@ -133,6 +133,12 @@ TEST_F(OpenFaults, FilesThatCannotBeReadSayFileOpenFailed) {
              const QByteArray name = QFile::encodeName(path);
              EXPECT_EQ(symlink(name.constData(), name.constData()), 0);
          }},
+        // Nobody ever writes to it: opening it must not wait for a writer.
+        {"a named pipe in its place",
+         [](const QString& path) {
+             QFile::remove(path);
+             EXPECT_EQ(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,6 +147,20 @@ TEST_F(OpenFaults, FilesThatCannotBeReadSayFileOpenFailed) {
         QDir(path).removeRecursively();
         WriteFile(path, "1\nRiverton\n1\n9 Ash Way,Riverton,1,1,1,Al,555\n");
         EXPECT_EQ(Open(path, [&c, path] { c.spoil(path); }), QStringList({"File open failed."}));
+        ExpectAsBefore();
+    }
+}
+
+// What is no regular file, chosen in the dialog itself, is refused at once:
+// a named pipe that nobody writes to, a device that never ends.
+TEST_F(OpenFaults, ANamedPipeOrADeviceChosenIsRefusedAtOnce) {
+    const QString pipe = PathIn("pipe.txt");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    const QString device = PathIn("zero.txt"); // beside it: the dialog need not list /dev
+    ASSERT_EQ(symlink("/dev/zero", QFile::encodeName(device).constData()), 0);
+    for (const QString& path : {pipe, device}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(Open(path), QStringList({"File open failed."}));
         ExpectAsBefore();
     }
 }
@@ -202,12 +222,14 @@ TEST_F(OpenFaults, RandomBytesAndNulBytesAreRefusedOrReadWhole) {
         const QString path = PathIn("junk.txt");
         WriteFile(path, c.content);
         const QStringList messages = Open(path);
+        const QString notAListing = path + " is not a listing file.";
         if (c.mustBeRefused) {
-            EXPECT_EQ(messages, QStringList({kCitiesRefused}));
+            EXPECT_EQ(messages, QStringList({notAListing}));
             ExpectAsBefore();
         } else if (!messages.isEmpty()) {
             EXPECT_EQ(messages.size(), 1);
-            EXPECT_TRUE(messages[0] == kCitiesRefused || messages[0] == kHousesRefused)
+            EXPECT_TRUE(messages[0] == kCitiesRefused || messages[0] == kHousesRefused ||
+                        messages[0] == notAListing)
                 << messages[0].toStdString();
             ExpectAsBefore();
         } else {
@@ -231,7 +253,7 @@ TEST_F(OpenFaults, AHugeFileIsRefusedWithoutACrash) {
         ASSERT_TRUE(sized);
     }
     const QStringList messages = Open(path);
-    EXPECT_EQ(messages, QStringList({kCitiesRefused}));
+    EXPECT_EQ(messages, QStringList({path + " is not a listing file."}));
     ExpectAsBefore();
     QFile::remove(path);
 }

@@ -213,6 +213,51 @@ TEST_F(StoreTest, FullTablesRefuseAdditionsAndCallNoHook) {
     EXPECT_EQ(CityAt(0).houseCount, kMaxHouses);
 }
 
+// With every row in use, a new house takes the row of the first removed
+// one, unless a city named "deleted" lists the removed houses.
+TEST_F(StoreTest, AFullTableReusesTheFirstRemovedHousesRow) {
+    struct Case {
+        bool deletedCity; // a city of the listing is named "deleted"
+        bool reused;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(c.deletedCity ? "with a city named deleted" : "without");
+        ResetListing();
+        ASSERT_TRUE(AddCity("Riverton"));
+        ASSERT_TRUE(AddCity("Lakeside"));
+        if (c.deletedCity) {
+            ASSERT_TRUE(AddCity("deleted"));
+        }
+        for (int row = 0; row < kMaxHouses; ++row) {
+            ASSERT_TRUE(AddHouse("1 Elm Street", row % 2 == 0 ? "Riverton" : "Lakeside", 1, 1, 1));
+        }
+        SetSelectedCity(1); // Lakeside: rows 1, 3, 5, ...
+        RemoveHouse(2);     // row 5
+        RemoveHouse(0);     // row 1
+        ASSERT_STREQ(HouseAt(1).city, "deleted");
+        ASSERT_STREQ(HouseAt(5).city, "deleted");
+        MarkListingSaved();
+        HookLog().clear();
+
+        EXPECT_EQ(HasRoomForHouse(), c.reused);
+        EXPECT_EQ(AddHouse("9 New Road", "Lakeside", 7, 2, 1), c.reused);
+        EXPECT_EQ(HouseCount(), kMaxHouses);
+        EXPECT_EQ(CurrentTallies(), RecountTallies());
+        if (c.reused) {
+            EXPECT_STREQ(HouseAt(1).address, "9 New Road");
+            EXPECT_STREQ(HouseAt(1).city, "Lakeside");
+            EXPECT_STREQ(HouseAt(5).city, "deleted"); // the next one stays
+            EXPECT_EQ(HookLog(), (Log{"HouseAdded(1)"}));
+            EXPECT_TRUE(HasUnsavedChanges());
+            EXPECT_EQ(CityAt(1).houseCount, kMaxHouses / 2 - 1);
+        } else {
+            EXPECT_STREQ(HouseAt(1).city, "deleted");
+            EXPECT_TRUE(HookLog().empty());
+            EXPECT_FALSE(HasUnsavedChanges());
+        }
+    }
+}
+
 TEST_F(StoreTest, FindHouseByAddressGivesTheEarliestExactMatch) {
     AddHouseIn("Riverton", "4 Oak Avenue");
     AddHouseIn("Riverton", "12 Elm Street");

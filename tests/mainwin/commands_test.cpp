@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeView>
 #include <filesystem>
 #include <string>
 
@@ -215,7 +216,9 @@ TEST_F(CommandTest, NewEmptiesTheViewsAndGraysRemoveHouseOnly) {
     ExpectStatus("None", "0");
     EXPECT_FALSE(MenuItem(111)->isEnabled());
     EXPECT_FALSE(MenuItem(102)->isEnabled());
-    EXPECT_EQ(TitleText(), "homes");
+    // The new listing belongs to no file.
+    EXPECT_EQ(TitleText(), "Domivale Sample");
+    EXPECT_STREQ(CurrentFilePath(), "");
 }
 
 TEST_F(CommandTest, StatusBarFollowsEveryChangeOfTheListing) {
@@ -271,7 +274,13 @@ TEST_F(CommandTest, StatusBarFollowsEveryChangeOfTheListing) {
     }
     ExpectStatus("Lakeside", "2");
 
-    ClickToolButton(100);
+    {
+        ModalScript script;
+        script.Answer("Discard");
+        ClickToolButton(100);
+        EXPECT_EQ(script.Messages(),
+                  QStringList{"Save the changes to " + QString::fromStdString(path) + "?"});
+    }
     ExpectStatus("None", "0");
 }
 
@@ -318,6 +327,99 @@ TEST_F(CommandTest, FullTablesRefuseAdditionsWithAMessage) {
         EXPECT_EQ(CityCount(), 16);
         EXPECT_EQ(HouseCount(), c.command == 110 ? 256 : 1);
         EXPECT_EQ(MenuItem(111)->isEnabled(), c.command == 110);
+    }
+}
+
+// A full table whose removed houses (rows 2 and 5, in Town1's list after
+// Town0's) give their rows to new houses, while no city is named "deleted";
+// the new house shows as the list's last row and counts where it belongs.
+TEST_F(CommandTest, AddHouseReusesARemovedHousesRowWhenTheTableIsFull) {
+    for (bool deletedCity : {false, true}) {
+        SCOPED_TRACE(deletedCity ? "a city named deleted" : "no city named deleted");
+        std::string listing =
+            deletedCity ? "3\nTown0\nTown1\ndeleted\n256\n" : "2\nTown0\nTown1\n256\n";
+        for (int i = 0; i < 256; ++i) {
+            const char* city = i == 2 || i == 5 ? "deleted" : i % 2 == 0 ? "Town0" : "Town1";
+            listing += "Lane " + std::to_string(i) + "," + city + ",1,1,1,Al,555\n";
+        }
+        LoadListing(listing);
+        OpenTreeRoot();
+        ClickCity("Town1");
+        ModalScript script;
+        script.Then([](QWidget* dialog) {
+            TypeText(dialog, kAddressField, "New Lane 1");
+            TypeText(dialog, kCityField, "Town1");
+            ClickButton(dialog, kOkButton);
+        });
+        ChooseMenuItem(110);
+        EXPECT_EQ(HouseCount(), 256);
+        if (deletedCity) {
+            EXPECT_EQ(script.Messages(), QStringList{"The listing already holds 256 houses."});
+            EXPECT_TRUE(script.Modals().isEmpty());
+            EXPECT_STREQ(HouseAt(2).city, "deleted");
+            continue;
+        }
+        EXPECT_TRUE(script.Messages().isEmpty()) << script.Messages().join('\n').toStdString();
+        EXPECT_STREQ(HouseAt(2).address, "New Lane 1");
+        EXPECT_STREQ(HouseAt(5).city, "deleted");
+        ASSERT_GT(ListRowCount(appState.houseList), 0);
+        EXPECT_EQ(ListRowTag(appState.houseList, ListRowCount(appState.houseList) - 1), 2);
+        EXPECT_EQ(ColumnTexts(0).last(), "New Lane 1");
+        // Each town had 127 houses; Town1 now one more.
+        ExpectStatus("Town1", "128");
+        EXPECT_EQ(CityAt(1).houseCount, 128);
+        EXPECT_EQ(CityAt(0).houseCount, 127);
+    }
+}
+
+// F2 on a row edits its address in place; what Add House would refuse is
+// refused, the rest is stored and is a change to save.
+TEST_F(CommandTest, TheAddressEditedInPlaceIsCheckedAndStored) {
+    LoadListing(kListing);
+    OpenTreeRoot();
+    ClickCity("Riverton");
+    const struct {
+        const char* typed;
+        const char* message; // null: stored
+        const char* stored;
+    } cases[] = {
+        {"3 Elm, Apt 2", "The address cannot hold a comma.", "Elm Street 12"},
+        {"  ", "The address cannot be empty.", "Elm Street 12"},
+        // (A Tab typed into the row's editor would move it to the next row.)
+        {"  Elm Street 14 ", nullptr, "Elm Street 14"},
+        // Typing stops at the record's 63 bytes.
+        {"Elm Street 16 at the far end of the lane beyond the old mill and the pond", nullptr,
+         "Elm Street 16 at the far end of the lane beyond the old mill an"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ClearHouseSelection(); // a click on a selected row would start an edit itself
+        ClickHouseRowAt(0);
+        QTreeView* view = ReportView();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F2);
+        // The editor of an earlier case may linger until it is deleted.
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : view->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e;
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        ModalScript script;
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::qWait(50);
+        if (c.message != nullptr) {
+            EXPECT_EQ(script.Messages(), QStringList{c.message});
+            ASSERT_EQ(script.MessageOwners().size(), 1);
+            EXPECT_EQ(script.MessageOwners()[0], Frame());
+            EXPECT_EQ(TitleText(), "Domivale Sample");
+        } else {
+            EXPECT_TRUE(script.Messages().isEmpty());
+            EXPECT_EQ(TitleText(), "Domivale Sample*");
+        }
+        EXPECT_STREQ(HouseAt(0).address, c.stored);
+        EXPECT_EQ(ColumnTexts(0).first(), c.stored);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -52,6 +53,28 @@ void CloseMessageBox(QWidget* widget) {
         box->accept();
 }
 
+QString ButtonLabel(const QAbstractButton* button) {
+    return button != nullptr ? button->text().remove(QLatin1Char('&')) : QString();
+}
+
+// Answers a message box with a button's label, "<Return>" or "<Escape>".
+void AnswerMessageBox(QWidget* widget, const QString& answer) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (answer == QLatin1String("<Return>") || answer == QLatin1String("<Escape>")) {
+        QTest::keyClick(box, answer == QLatin1String("<Return>") ? Qt::Key_Return : Qt::Key_Escape);
+        return;
+    }
+    for (QAbstractButton* button : box->buttons()) {
+        if (ButtonLabel(button) == answer) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << answer.toStdString() << " in \"" << box->text().toStdString()
+                  << '"';
+    box->accept();
+}
+
 QLineEdit* EditOf(QWidget* control) {
     if (auto* combo = qobject_cast<QComboBox*>(control))
         return combo->lineEdit();
@@ -84,6 +107,11 @@ ModalScript::~ModalScript() {
     timer_.stop();
 }
 
+ModalScript& ModalScript::Answer(const QString& button) {
+    answers_.push_back(button);
+    return *this;
+}
+
 ModalScript& ModalScript::Then(Step step) {
     steps_.push_back(std::move(step));
     return *this;
@@ -103,13 +131,23 @@ void ModalScript::Poll() {
     Step step;
     if (auto* box = qobject_cast<QMessageBox*>(widget)) {
         messages_ << box->text();
+        seenInTurn_ << box->text();
         owners_ << box->parentWidget();
+        icons_ << static_cast<int>(box->icon());
+        defaults_ << ButtonLabel(box->defaultButton());
         step = CloseMessageBox;
+        if (!answers_.empty()) {
+            const QString answer = answers_.front();
+            answers_.pop_front();
+            step = [answer](QWidget* w) { AnswerMessageBox(w, answer); };
+        }
     } else {
-        if (auto* menu = qobject_cast<QMenu*>(widget))
+        if (auto* menu = qobject_cast<QMenu*>(widget)) {
             popups_ << ItemTexts(menu);
-        else
+        } else {
             modals_ << widget->windowTitle();
+            seenInTurn_ << widget->windowTitle();
+        }
         if (steps_.empty()) {
             step = CloseWithEscape;
         } else {

@@ -41,7 +41,9 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 // Watches, while it lives, for modal widgets and popup menus (not the menus
 // of a menu bar, which the test opens itself) and acts on each once:
-// - a message box: its text and owner are recorded; it is closed with OK;
+// - a message box: its text, owner, icon and default button are recorded;
+//   it is closed with OK, or with the next answer given (a button's label,
+//   '&' ignored, or "<Return>" / "<Escape>" for that key);
 // - any other modal or popup: it is recorded and gets the next step, in the
 //   order given; when no step is left, it is closed with Escape.
 // Steps run from a fresh event, so that what a step opens is watched too.
@@ -55,12 +57,18 @@ class ModalScript {
     ModalScript& operator=(const ModalScript&) = delete;
 
     ModalScript& Then(Step step);
+    ModalScript& Answer(const QString& button);
 
     const QStringList& Messages() const { return messages_; }        // message box texts
     const QList<QWidget*>& MessageOwners() const { return owners_; } // null: none
     const QStringList& Popups() const { return popups_; }            // item texts joined by '|'
     const QStringList& Modals() const { return modals_; }            // window titles
     int StepsLeft() const { return static_cast<int>(steps_.size()); }
+    // Each message box's icon (a QMessageBox::Icon) and default button's label.
+    const QList<int>& MessageIcons() const { return icons_; }
+    const QStringList& DefaultButtons() const { return defaults_; }
+    // Message box texts and modal titles, in the order they showed.
+    const QStringList& SeenInTurn() const { return seenInTurn_; }
 
   private:
     void Poll();
@@ -68,6 +76,10 @@ class ModalScript {
     QTimer timer_;
     QList<QPointer<QWidget>> seen_;
     std::deque<Step> steps_;
+    std::deque<QString> answers_;
+    QList<int> icons_;
+    QStringList defaults_;
+    QStringList seenInTurn_;
     QStringList messages_;
     QList<QWidget*> owners_;
     QStringList popups_;

@@ -1,0 +1,82 @@
+// The unsaved changes of the listing: the "*" of the title, and the question
+// before a command would drop them.
+#include <cstdio>
+#include <cstring>
+
+#include "dialogs/dialogs.h"
+#include "listing/listing_store.h"
+#include "mainwin/main_window.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+const char kPlainTitle[] = "Domivale Sample";
+
+TitleNaming titleNaming = TitleNaming::Opened;
+
+enum Answer { kAnswerSave = 1, kAnswerDiscard, kAnswerCancel };
+
+const MessageButton kSaveButtons[] = {
+    {kAnswerSave, "&Save"},
+    {kAnswerDiscard, "&Discard"},
+    {kAnswerCancel, "Cancel"},
+};
+
+} // namespace
+
+void SetTitleNaming(TitleNaming naming) {
+    titleNaming = naming;
+}
+
+void UpdateWindowTitle(Window mainWindow) {
+    char title[kFilePathSize + 1];
+    const char* path = CurrentFilePath();
+    if (path[0] == '\0')
+        std::snprintf(title, kFilePathSize, "%s", kPlainTitle);
+    else if (titleNaming == TitleNaming::Opened)
+        MakeTitleFromOpenedPath(path, title, kFilePathSize);
+    else
+        std::snprintf(title, kFilePathSize, "%s", path);
+    if (HasUnsavedChanges())
+        std::snprintf(title + std::strlen(title), 2, "*");
+    SetWindowTitle(mainWindow, title);
+}
+
+int SaveListingUnderNewName(Window mainWindow) {
+    if (SaveListingAs(mainWindow) != 1)
+        return 0;
+    SetMenuItemEnabled(GetWindowMenu(mainWindow), kCmdSave, true);
+    SetTitleNaming(TitleNaming::Saved);
+    RedrawMenuBar(mainWindow);
+    return 1;
+}
+
+int SaveListing(Window mainWindow) {
+    // A listing that belongs to no file is saved under a name asked for.
+    if (CurrentFilePath()[0] == '\0')
+        return SaveListingUnderNewName(mainWindow);
+    return WriteListingFile(mainWindow);
+}
+
+bool AskToSaveChanges(Window mainWindow) {
+    if (!HasUnsavedChanges())
+        return true;
+    char question[kFilePathSize + 32];
+    if (CurrentFilePath()[0] == '\0')
+        std::snprintf(question, sizeof question, "Save the changes to this listing?");
+    else
+        std::snprintf(question, sizeof question, "Save the changes to %s?", CurrentFilePath());
+    const int count = sizeof kSaveButtons / sizeof kSaveButtons[0];
+    switch (AskMessageBox(mainWindow, question, MessageIcon::Question, kSaveButtons, count,
+                          kAnswerSave, kAnswerCancel)) {
+    case kAnswerSave: {
+        const bool saved = SaveListing(mainWindow) == 1;
+        UpdateWindowTitle(mainWindow);
+        return saved;
+    }
+    case kAnswerDiscard:
+        return true;
+    default:
+        return false;
+    }
+}

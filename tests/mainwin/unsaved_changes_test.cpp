@@ -1,0 +1,222 @@
+// Unsaved changes: the "*" of the title, and the question that Exit, the
+// close box, New and Open ask before they would drop them.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <string>
+
+#include "dialogs/dialogs.h"
+#include "listing/listing_file.h"
+#include "listing/listing_store.h"
+#include "mainwin/main_window.h"
+#include "platform/qt/qt_support.h"
+#include "tests/support/domivale_fixture.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+const char kFirst[] = "1\nRiverton\n1\nElm Street 12,Riverton,950,3,2,Ann,555-01\n";
+const char kSecond[] = "1\nLakeside\n1\nOak Avenue 4,Lakeside,875,2,1,Bob,555-02\n";
+
+constexpr int kNew = 100;
+constexpr int kOpen = 101;
+constexpr int kSave = 102;
+constexpr int kExit = 104;
+constexpr int kAddCity = 112;
+constexpr int kCityField = 501;
+constexpr int kCloseBox = -1; // not a command: the window's close box
+
+QByteArray Composed() {
+    const ListingText text = GetDataBufferAndSize();
+    return QByteArray(text.data.get(), static_cast<qsizetype>(text.length));
+}
+
+// Whether a quit was requested: a pending request ends the next loop at
+// once with its code, else the loop runs until the probe's own request.
+bool QuitWasRequested() {
+    QTimer::singleShot(200, [] { RequestQuit(77); });
+    return RunMessageLoop() != 77;
+}
+
+class UnsavedChanges : public DomivaleTest {
+  protected:
+    void SetUp() override {
+        DomivaleTest::SetUp();
+        ASSERT_TRUE(dir_.isValid());
+        QuitWasRequested(); // no request of an earlier test stays pending
+        first_ = dir_.filePath("first.txt");
+        second_ = dir_.filePath("second.txt");
+        WriteFile(first_, kFirst);
+        WriteFile(second_, kSecond);
+    }
+
+    void OpenFile(const QString& path) {
+        ModalScript script;
+        script.Then([path](QWidget* dialog) { ChooseFile(dialog, path); });
+        ChooseMenuItem(kOpen);
+        ASSERT_EQ(script.Modals(), QStringList{"Open a File"});
+    }
+
+    // Adds a city through its dialog, as a user would.
+    void AddCityByDialog(const char* name) {
+        ModalScript script;
+        script.Then([name](QWidget* dialog) {
+            TypeText(dialog, kCityField, name);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        ChooseMenuItem(kAddCity);
+    }
+
+    QTemporaryDir dir_;
+    QString first_;
+    QString second_;
+};
+
+TEST_F(UnsavedChanges, TheTitleShowsAStarWhileChangesAreUnsaved) {
+    EXPECT_EQ(TitleText(), "Domivale Sample");
+    AddCityByDialog("Hilltop");
+    EXPECT_EQ(TitleText(), "Domivale Sample*");
+    {
+        ModalScript script;
+        script.Answer("Discard");
+        ClickToolButton(kNew);
+    }
+    EXPECT_EQ(TitleText(), "Domivale Sample");
+
+    OpenFile(first_);
+    const std::string opened = first_.chopped(4).toStdString();
+    EXPECT_EQ(TitleText(), opened);
+    AddCityByDialog("Hilltop");
+    EXPECT_EQ(TitleText(), opened + "*");
+    ChooseMenuItem(kSave);
+    EXPECT_EQ(TitleText(), opened);
+    EXPECT_EQ(ReadFile(first_), Composed());
+}
+
+// Each command that would drop the listing, with each answer.
+TEST_F(UnsavedChanges, ExitCloseBoxNewAndOpenAskFirst) {
+    struct Case {
+        int command;
+        const char* answer;
+        bool carriedOut;
+        bool saved;
+    };
+    const Case cases[] = {
+        {kExit, "Save", true, true},
+        {kExit, "Discard", true, false},
+        {kExit, "Cancel", false, false},
+        {kCloseBox, "Save", true, true},
+        {kCloseBox, "Discard", true, false},
+        {kCloseBox, "Cancel", false, false},
+        {kNew, "Save", true, true},
+        {kNew, "Discard", true, false},
+        {kNew, "Cancel", false, false},
+        {kOpen, "Save", true, true},
+        {kOpen, "Discard", true, false},
+        {kOpen, "Cancel", false, false},
+        // Enter is Save, Escape is Cancel.
+        {kExit, "<Return>", true, true},
+        {kExit, "<Escape>", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.command) + " " + c.answer);
+        if (appState.mainWindow == nullptr) // the close box took the last one
+            DomivaleTest::SetUp();
+        MarkListingSaved(); // what the case before left unsaved
+        WriteFile(first_, kFirst);
+        OpenFile(first_);
+        ASSERT_TRUE(AddCity("Hilltop"));
+        UpdateWindowTitle(appState.mainWindow);
+        const QByteArray changed = Composed();
+        QWidget* const owner = Frame(); // compared only: the close box may take it
+        QPointer<QWidget> frame = Frame();
+
+        ModalScript script;
+        script.Answer(c.answer);
+        if (c.command == kOpen)
+            script.Then([this](QWidget* dialog) { ChooseFile(dialog, second_); });
+        if (c.command == kCloseBox)
+            Frame()->close();
+        else if (c.command == kNew)
+            ClickToolButton(kNew);
+        else
+            ChooseMenuItem(c.command);
+        QApplication::processEvents();
+
+        // The question comes first, over the main window, with the question
+        // icon and Save as its default.
+        ASSERT_FALSE(script.SeenInTurn().isEmpty());
+        EXPECT_EQ(script.SeenInTurn()[0], "Save the changes to " + first_ + "?");
+        ASSERT_FALSE(script.MessageOwners().isEmpty());
+        EXPECT_EQ(script.MessageOwners()[0], owner);
+        EXPECT_EQ(script.MessageIcons()[0], static_cast<int>(QMessageBox::Question));
+        EXPECT_EQ(script.DefaultButtons()[0], "Save");
+        EXPECT_EQ(script.Messages().size(), 1) << script.Messages().join('\n').toStdString();
+
+        EXPECT_EQ(ReadFile(first_), c.saved ? changed : QByteArray(kFirst));
+        switch (c.command) {
+        case kExit:
+            EXPECT_EQ(QuitWasRequested(), c.carriedOut);
+            break;
+        case kCloseBox:
+            EXPECT_EQ(frame.isNull(), c.carriedOut);
+            if (frame.isNull()) {
+                appState.mainWindow = nullptr;
+                EXPECT_TRUE(QuitWasRequested());
+            }
+            break;
+        case kNew:
+            EXPECT_EQ(CityCount(), c.carriedOut ? 0 : 2);
+            break;
+        case kOpen:
+            EXPECT_EQ(script.Modals(), c.carriedOut ? QStringList{"Open a File"} : QStringList{});
+            EXPECT_EQ(Composed(), c.carriedOut ? QByteArray(kSecond) : changed);
+            break;
+        }
+        if (appState.mainWindow != nullptr && !c.carriedOut) {
+            EXPECT_EQ(TitleText(), first_.chopped(4).toStdString() + "*");
+        }
+    }
+}
+
+// Without a current file, Save in the question asks for one; cancelling that
+// dialog cancels the command too.
+TEST_F(UnsavedChanges, SaveInTheQuestionWithoutAFileRunsSaveAs) {
+    AddCityByDialog("Hilltop");
+    {
+        ModalScript script;
+        script.Answer("Save");
+        script.Then([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        ChooseMenuItem(kExit);
+        EXPECT_EQ(script.SeenInTurn(),
+                  (QStringList{"Save the changes to this listing?", "Save File As"}));
+    }
+    EXPECT_FALSE(QuitWasRequested());
+    EXPECT_EQ(CityCount(), 1);
+
+    const QString target = dir_.filePath("new.txt");
+    {
+        ModalScript script;
+        script.Answer("Save");
+        script.Then([target](QWidget* dialog) { ChooseFile(dialog, target); });
+        ClickToolButton(kNew);
+    }
+    EXPECT_EQ(CityCount(), 0);
+    EXPECT_EQ(ReadFile(target), QByteArray("1\nHilltop\n0\n"));
+}
+
+TEST_F(UnsavedChanges, NothingIsAskedWithoutChanges) {
+    OpenFile(first_);
+    ModalScript script;
+    ChooseMenuItem(kExit);
+    EXPECT_TRUE(script.SeenInTurn().isEmpty());
+    EXPECT_TRUE(QuitWasRequested());
+}
+
+} // namespace
