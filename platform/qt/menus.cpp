@@ -25,8 +25,11 @@ Menu AsMenu(QWidget* widget) {
 
 // An item shows the key of its command beside its text while it is enabled.
 // The key itself belongs to the top-level window, which gives the command
-// whatever the item's state; the item's copy only fires while its own menu
-// is open and has the keys.
+// whatever the item's state. The item holds its copy of the key only while
+// its menu is open, when the menu has the keys: held while the menu is
+// closed, it would clash with the window's key whenever the menu bar has the
+// focus (after Escape from a menu), and Qt gives a key that two hold to
+// neither.
 void ShowShortcut(QAction* action, Instance instance, int command) {
     const ShortcutEntry* shortcut = FindShortcut(instance, command);
     if (shortcut == nullptr || command == 0)
@@ -34,11 +37,19 @@ void ShowShortcut(QAction* action, Instance instance, int command) {
     QKeySequence keys =
         QKeySequence::fromString(QString::fromLatin1(shortcut->keys), QKeySequence::PortableText);
     action->setShortcutContext(Qt::WidgetShortcut);
-    auto follow = [action, keys](bool enabled) {
-        action->setShortcut(enabled ? keys : QKeySequence());
+    auto* menu = qobject_cast<QMenu*>(action->parent());
+    auto follow = [action, keys](bool open) {
+        action->setShortcut(open && action->isEnabled() ? keys : QKeySequence());
     };
-    follow(action->isEnabled());
-    QObject::connect(action, &QAction::enabledChanged, action, follow);
+    if (menu == nullptr) {
+        follow(true);
+        QObject::connect(action, &QAction::enabledChanged, action, [follow] { follow(true); });
+        return;
+    }
+    QObject::connect(menu, &QMenu::aboutToShow, action, [follow] { follow(true); });
+    QObject::connect(menu, &QMenu::aboutToHide, action, [follow] { follow(false); });
+    QObject::connect(action, &QAction::enabledChanged, action,
+                     [follow, menu] { follow(menu->isVisible()); });
 }
 
 QAction* MakeItem(QWidget* parent, const MenuEntry& entry, Instance instance) {

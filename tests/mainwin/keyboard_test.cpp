@@ -34,6 +34,22 @@ class KeyboardTest : public DomivaleTest {
     }
 };
 
+// The key a menu item shows beside its text while its menu is open.
+QString ShownKey(int command) {
+    QAction* item = MenuItem(command);
+    auto* menu = qobject_cast<QMenu*>(item->parent());
+    if (menu == nullptr)
+        return item->shortcut().toString();
+    menu->popup(Frame()->mapToGlobal(QPoint(10, 10)));
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
+        return "(the menu did not open)";
+    QString shown = item->shortcut().toString();
+    menu->hide();
+    if (!QTest::qWaitFor([menu] { return !menu->isVisible(); }))
+        return "(the menu did not close)";
+    return shown;
+}
+
 void ExpectTreeOnItsRootWithNoCity() {
     EXPECT_EQ(QApplication::focusWidget(), CityTreeView());
     EXPECT_EQ(CityTreeView()->currentIndex().data().toString(), "For Sale");
@@ -74,15 +90,33 @@ TEST_F(KeyboardTest, MenuItemsShowTheirKeysOnlyWhileEnabled) {
     };
     for (const Case& c : cases) {
         ASSERT_NE(MenuItem(c.command), nullptr) << c.command;
-        EXPECT_EQ(MenuItem(c.command)->shortcut().toString(), c.shown) << c.command;
+        EXPECT_EQ(ShownKey(c.command), c.shown) << c.command;
     }
     // Remove House and Save are enabled later, and then show their keys.
     SetMenuItemEnabled(GetWindowMenu(appState.mainWindow), kCmdRemoveHouse, true);
     SetMenuItemEnabled(GetWindowMenu(appState.mainWindow), kCmdSave, true);
-    EXPECT_EQ(MenuItem(kCmdRemoveHouse)->shortcut().toString(), "Del");
-    EXPECT_EQ(MenuItem(kCmdSave)->shortcut().toString(), "Ctrl+S");
+    EXPECT_EQ(ShownKey(kCmdRemoveHouse), "Del");
+    EXPECT_EQ(ShownKey(kCmdSave), "Ctrl+S");
     SetMenuItemEnabled(GetWindowMenu(appState.mainWindow), kCmdRemoveHouse, false);
-    EXPECT_EQ(MenuItem(kCmdRemoveHouse)->shortcut().toString(), "");
+    EXPECT_EQ(ShownKey(kCmdRemoveHouse), "");
+}
+
+// After Escape from a menu opened by its letter the menu bar keeps the focus;
+// the window's keys still work then (the items' copies of them would make
+// every key ambiguous, and Qt would give it to none).
+TEST_F(KeyboardTest, TheWindowsKeysWorkWhileTheMenuBarHasTheFocus) {
+    LoadListing(kListing);
+    auto* bar = Frame()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QMenu* menu = bar->actions().at(1)->menu();
+    Press(Qt::Key_O, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }));
+    ASSERT_EQ(QApplication::focusWidget(), bar);
+    ASSERT_FALSE(MenuItem(kCmdLargeIcons)->isChecked());
+    Press(Qt::Key_1, Qt::ControlModifier); // Large Icon, an enabled item
+    EXPECT_TRUE(MenuItem(kCmdLargeIcons)->isChecked());
 }
 
 // An open menu takes the keys first: the window's keys give nothing while
