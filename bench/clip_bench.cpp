@@ -1,6 +1,8 @@
 // The animation control on 640 x 480 clips: decoding and presenting every
-// frame (uncompressed and RLE8), and seeking to random frames of a long
-// clip with sparse key frames, against FFmpeg's own decode to the same frame.
+// frame (uncompressed, RLE8 and Cinepak), and showing the worst frames of a
+// long clip with sparse key frames (the last before each key frame, reached
+// by decoding a whole key-frame interval), against FFmpeg's own decode of
+// the same interval.
 // The driver measures the floor of the first, `ffmpeg -f null`, as a process.
 #include "bench/bench_clips.h"
 #include "bench/clip_host.h"
@@ -15,13 +17,11 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <algorithm>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace {
-
-constexpr int kSeekTargets = 64;
 
 // Every frame in turn shown and painted, as stepping through the clip does.
 void PresentAll(benchmark::State& state, const bench::BenchClip& clip, unsigned style) {
@@ -45,19 +45,22 @@ void BM_ClipPresentRaw(benchmark::State& state) {
 void BM_ClipPresentRle8(benchmark::State& state) {
     PresentAll(state, bench::kPresentRle8, kAnimationCentre | kControlBorder);
 }
+void BM_ClipPresentCinepak(benchmark::State& state) {
+    PresentAll(state, bench::kPresentCinepak, kAnimationCentre | kControlBorder);
+}
 // As clipdemo shows its clip: centred, with the background cut out.
 void BM_ClipPresentRle8Transparent(benchmark::State& state) {
     PresentAll(state, bench::kPresentRle8,
                kAnimationCentre | kAnimationTransparent | kControlBorder);
 }
 
-// The same random frames for ours and the floor.
-std::vector<int> SeekTargets(int frames) {
-    std::mt19937 random(20261220);
-    std::uniform_int_distribution<int> pick(0, frames - 1);
+// The frames that cost most to reach: the last of each key-frame interval,
+// decoded from the key frame up. Visited in turn, so that each is reached
+// from elsewhere, for ours and the floor alike.
+std::vector<int> WorstFrames(const bench::BenchClip& clip) {
     std::vector<int> targets;
-    for (int i = 0; i < kSeekTargets; ++i)
-        targets.push_back(pick(random));
+    for (int key = 0; key < clip.frames; key += clip.keyInterval)
+        targets.push_back(std::min(key + clip.keyInterval, clip.frames) - 1);
     return targets;
 }
 
@@ -66,7 +69,7 @@ void BM_ClipSeek(benchmark::State& state) {
     ClipHost host(kAnimationCentre | kControlBorder, clip.width, clip.height);
     if (!OpenClip(host.Control(), ClipPath(clip.name).c_str()))
         return state.SkipWithError("the clip does not open");
-    const std::vector<int> targets = SeekTargets(clip.frames);
+    const std::vector<int> targets = WorstFrames(clip);
     size_t next = 0;
     for (auto _ : state) {
         if (!PlayClip(host.Control(), targets[next], targets[next], 1))
@@ -97,8 +100,10 @@ class PlainSeeker {
         codec_.reset(avcodec_alloc_context3(decoder));
         frame_.reset(av_frame_alloc());
         packet_.reset(av_packet_alloc());
-        if (!codec_ || avcodec_parameters_to_context(codec_.get(), par) < 0 ||
-            avcodec_open2(codec_.get(), decoder, nullptr) < 0)
+        if (!codec_ || avcodec_parameters_to_context(codec_.get(), par) < 0)
+            return false;
+        codec_->thread_count = 1; // as the control decodes
+        if (avcodec_open2(codec_.get(), decoder, nullptr) < 0)
             return false;
         while (av_read_frame(raw, packet_.get()) >= 0) {
             if (packet_->stream_index == stream_)
@@ -154,7 +159,7 @@ void BM_ClipSeekFloor(benchmark::State& state) {
         return state.SkipWithError("the clip does not open");
     if (seeker.Frames() != bench::kSeekRle8.frames)
         return state.SkipWithError("the clip has another length");
-    const std::vector<int> targets = SeekTargets(seeker.Frames());
+    const std::vector<int> targets = WorstFrames(bench::kSeekRle8);
     size_t next = 0;
     for (auto _ : state) {
         if (!seeker.Seek(targets[next]))
@@ -169,5 +174,6 @@ void BM_ClipSeekFloor(benchmark::State& state) {
 BENCHMARK(BM_ClipPresentRaw)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_ClipPresentRle8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_ClipPresentRle8Transparent)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ClipPresentCinepak)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_ClipSeekFloor)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_ClipSeek)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();

@@ -1,9 +1,10 @@
-// Playback timing: how late each frame of a clip is painted against its
-// deadline, the start of play plus the frame's time in the clip.
-//   bench_clip_timing clip CLIP.AVI   the animation control plays the clip
-//   bench_clip_timing floor CLIP.AVI  the floor: a plain widget that paints
-//                                     a ready picture of the same size at the
-//                                     same deadlines, on the same kind of timer
+// Playback timing: how late each frame of a clip becomes visible against its
+// deadline, the start of play plus the frame's time in the clip. A frame is
+// visible once the window's pixels that show it have reached the X server:
+// after the paint, the flush and a round trip to the server. Every frame
+// counts; one never shown is late by its whole slot (until the next frame
+// was due). Runs on the platform it is given (an X server for the table).
+//   bench_clip_timing CLIP.AVI
 // Prints one line: frames=N shown=S median_us=M p99_us=P max_us=X
 #include "bench/clip_host.h"
 #include "bench/clip_shape.h"
@@ -13,13 +14,15 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QPainter>
 #include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <vector>
 
 extern "C" {
@@ -38,118 +41,65 @@ long long FrameTime(const ClipShape& shape, int n) {
     return av_rescale(n, 1000000LL * shape.rate.den, shape.rate.num);
 }
 
-// A play: when it started and the first time each frame was painted (-1
-// for never).
+// Waits until the X server has handled every request sent so far; nothing
+// to wait for on other platforms.
+void WaitForXServer() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr)
+        return;
+    xcb_connection_t* connection = x11->connection();
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+// A play: when it started and when each frame first became visible (-1 for
+// never).
 struct PlayLog {
     long long start = 0;
-    std::vector<long long> firstPaint;
+    std::vector<long long> visible;
     void Note(int frame, long long time) {
-        if (frame >= 0 && frame < static_cast<int>(firstPaint.size()) && firstPaint[frame] < 0)
-            firstPaint[frame] = time;
+        if (frame >= 0 && frame < static_cast<int>(visible.size()) && visible[frame] < 0)
+            visible[frame] = time;
     }
 };
 
-// Notes when each paint of the control begins. Which frame it painted is
-// read from the window's pixels when the window next starts to paint (or at
-// the end), as by then the paint is done and nothing has painted over it.
-class PaintWatch : public QObject {
+// The control paints and its window flushes inside a timer's event (a
+// synchronous repaint) or the window's update request. Both are delivered
+// here; once one has painted the control, the watch waits for the X server,
+// stamps the time and reads which frame the flushed pixels show.
+class VisibleWatch : public QObject {
   public:
-    PaintWatch(QWidget* control, PlayLog* log) : control_(control), log_(log) {
-        control->installEventFilter(this);
-        control->window()->installEventFilter(this);
+    VisibleWatch(QWidget* control, PlayLog* log) : control_(control), log_(log) {
+        qApp->installEventFilter(this);
     }
+    ~VisibleWatch() override { qApp->removeEventFilter(this); }
 
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (object == control_->window() && event->type() == QEvent::UpdateRequest)
-            NoteLastPaint();
-        else if (object == control_ && event->type() == QEvent::Paint)
-            lastPaint_ = NowMicroseconds();
-        return false;
-    }
-
-    void NoteLastPaint() {
-        if (lastPaint_ >= 0)
-            log_->Note(PaintedFrameNumber(control_), lastPaint_);
-        lastPaint_ = -1;
+        if (object == control_ && event->type() == QEvent::Paint) {
+            painted_ = true;
+            return false;
+        }
+        const bool delivers = (event->type() == QEvent::Timer && qobject_cast<QTimer*>(object)) ||
+                              (event->type() == QEvent::UpdateRequest &&
+                               object == control_->window());
+        if (!delivers || inside_)
+            return false;
+        inside_ = true;
+        painted_ = false;
+        object->event(event);
+        inside_ = false;
+        if (painted_) {
+            WaitForXServer();
+            log_->Note(PaintedFrameNumber(control_), NowMicroseconds());
+        }
+        return true;
     }
 
   private:
     QWidget* control_;
     PlayLog* log_;
-    long long lastPaint_ = -1;
+    bool inside_ = false;
+    bool painted_ = false;
 };
-
-// Runs the event loop until the play is over and a little longer.
-void RunUntilEnd(const ClipShape& shape, const PlayLog& log) {
-    const long long end = log.start + FrameTime(shape, shape.frames) + 300000;
-    QTimer::singleShot(static_cast<int>((end - NowMicroseconds()) / 1000),
-                       [] { QApplication::quit(); });
-    QApplication::exec();
-}
-
-bool PlayControl(const ClipShape& shape, const char* path, PlayLog* log) {
-    ClipHost host(kAnimationCentre, shape.width, shape.height);
-    if (!OpenClip(host.Control(), path))
-        return false;
-    QApplication::processEvents();
-    PaintWatch watch(host.ControlWidget(), log);
-    if (!PlayClip(host.Control(), 0, shape.frames - 1, 1))
-        return false;
-    log->start = NowMicroseconds(); // the control's schedule starts as PlayClip returns
-    RunUntilEnd(shape, *log);
-    watch.NoteLastPaint();
-    return true;
-}
-
-// --- The floor ----------------------------------------------------------------
-
-// Paints one ready picture of the clip's size and notes when it begins
-// each paint, with the frame it stands for.
-class FloorWidget : public QWidget {
-  public:
-    FloorWidget(int width, int height, PlayLog* log)
-        : picture_(width, height, QImage::Format_RGB32), log_(log) {
-        picture_.fill(Qt::darkCyan);
-        resize(width + 2 * kClipMargin, height + 2 * kClipMargin);
-    }
-    int frame = 0;
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        log_->Note(frame, NowMicroseconds());
-        QPainter painter(this);
-        painter.drawImage(QPoint(kClipMargin, kClipMargin), picture_);
-    }
-
-  private:
-    QImage picture_;
-    PlayLog* log_;
-};
-
-// The same deadlines on the same kind of timer, rounded up to whole
-// milliseconds as the control does.
-void PlayFloor(const ClipShape& shape, PlayLog* log) {
-    FloorWidget widget(shape.width, shape.height, log);
-    widget.show();
-    QApplication::processEvents();
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    auto scheduleNext = [&] {
-        if (widget.frame + 1 >= shape.frames)
-            return;
-        const long long delay = log->start + FrameTime(shape, widget.frame + 1) - NowMicroseconds();
-        timer.start(static_cast<int>(std::max(0LL, (delay + 999) / 1000)));
-    };
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        ++widget.frame;
-        widget.update();
-        scheduleNext();
-    });
-    log->start = NowMicroseconds();
-    scheduleNext();
-    RunUntilEnd(shape, *log);
-}
 
 long long Percentile(const std::vector<long long>& sorted, double p) {
     if (sorted.empty())
@@ -161,34 +111,54 @@ long long Percentile(const std::vector<long long>& sorted, double p) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool isFloor = argc == 3 && std::strcmp(argv[1], "floor") == 0;
-    if (argc != 3 || (!isFloor && std::strcmp(argv[1], "clip") != 0)) {
-        std::fprintf(stderr, "usage: bench_clip_timing clip|floor CLIP.AVI\n");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: bench_clip_timing CLIP.AVI\n");
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const ClipShape shape = ReadShape(argv[2]);
+    const ClipShape shape = ReadShape(argv[1]);
     if (shape.frames <= 1 || shape.rate.num <= 0) {
-        std::fprintf(stderr, "bench_clip_timing: cannot read %s\n", argv[2]);
+        std::fprintf(stderr, "bench_clip_timing: cannot read %s\n", argv[1]);
         return 1;
     }
     PlayLog log;
-    log.firstPaint.assign(static_cast<size_t>(shape.frames), -1);
-    if (isFloor) {
-        PlayFloor(shape, &log);
-    } else if (!PlayControl(shape, argv[2], &log)) {
-        std::fprintf(stderr, "bench_clip_timing: the control cannot play %s\n", argv[2]);
+    log.visible.assign(static_cast<size_t>(shape.frames), -1);
+    ClipHost host(kAnimationCentre, shape.width, shape.height);
+    if (!OpenClip(host.Control(), argv[1])) {
+        std::fprintf(stderr, "bench_clip_timing: the control cannot open %s\n", argv[1]);
         return 1;
     }
-    // Frame 0 shows as play starts; every later frame has a deadline.
+    // Settle: the window mapped and painted once before the play starts.
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        WaitForXServer();
+    }
+    {
+        VisibleWatch watch(host.ControlWidget(), &log);
+        if (!PlayClip(host.Control(), 0, shape.frames - 1, 1)) {
+            std::fprintf(stderr, "bench_clip_timing: the control cannot play %s\n", argv[1]);
+            return 1;
+        }
+        log.start = NowMicroseconds(); // the control's schedule starts as PlayClip returns
+        const long long end = FrameTime(shape, shape.frames) + 300000;
+        QTimer::singleShot(static_cast<int>(end / 1000), [] { QApplication::quit(); });
+        QApplication::exec();
+    }
+    // Frame 0 shows as play starts; every later frame has a deadline, and one
+    // never shown is late until the next was due.
     std::vector<long long> lateness;
-    for (int n = 1; n < shape.frames; ++n)
-        if (log.firstPaint[n] >= 0)
-            lateness.push_back(log.firstPaint[n] - (log.start + FrameTime(shape, n)));
+    int shown = 0;
+    for (int n = 1; n < shape.frames; ++n) {
+        const long long due = log.start + FrameTime(shape, n);
+        if (log.visible[n] >= 0) {
+            ++shown;
+            lateness.push_back(log.visible[n] - due);
+        } else {
+            lateness.push_back(FrameTime(shape, n + 1) - FrameTime(shape, n));
+        }
+    }
     std::sort(lateness.begin(), lateness.end());
-    std::printf("frames=%d shown=%zu median_us=%lld p99_us=%lld max_us=%lld\n", shape.frames - 1,
-                lateness.size(), Percentile(lateness, 0.5), Percentile(lateness, 0.99),
-                lateness.empty() ? 0 : lateness.back());
+    std::printf("frames=%d shown=%d median_us=%lld p99_us=%lld max_us=%lld\n", shape.frames - 1,
+                shown, Percentile(lateness, 0.5), Percentile(lateness, 0.99), lateness.back());
     return 0;
 }

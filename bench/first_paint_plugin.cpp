@@ -2,18 +2,35 @@
 // QT_QPA_GENERIC_PLUGINS, it ends the process as soon as the first top-level
 // window has been painted, so the driver can time a program from its start to
 // its first painted window without anything in the program knowing of it.
+// On an X server the process ends only once the X server has taken the
+// window's pixels: a round trip after the flush.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGenericPlugin>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
 
 // The exit code that tells the driver the process ended at its first paint.
 constexpr int kEndedAtFirstPaint = 77;
+
+// Waits until the X server has handled every request sent so far, the
+// flushed window among them; nothing to wait for on other platforms.
+void WaitForXServer() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr)
+        return;
+    xcb_connection_t* connection = x11->connection();
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
 
 class FirstPaintWatch : public QObject {
   public:
@@ -24,7 +41,12 @@ class FirstPaintWatch : public QObject {
             // The paint of the window's children and the flush follow in the
             // same pass; the queued call runs once that pass is over.
             QMetaObject::invokeMethod(
-                this, [] { _exit(kEndedAtFirstPaint); }, Qt::QueuedConnection);
+                this,
+                [] {
+                    WaitForXServer();
+                    _exit(kEndedAtFirstPaint);
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }

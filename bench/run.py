@@ -91,7 +91,8 @@ def run_to_first_paint(program, cwd, env):
     """Wall time (s) and peak memory (kB) of a program up to its first paint."""
     start = time.perf_counter()
     child = subprocess.Popen(
-        [program], cwd=cwd, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL
+        [program], cwd=cwd, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL,
     )
     deadline = start + 30
     while True:
@@ -110,27 +111,95 @@ def run_to_first_paint(program, cwd, env):
     return wall, float(usage.ru_maxrss)
 
 
-def measure_startup(bin_dir, build, runtime_dir, repetitions):
-    env = base_environment(runtime_dir)
+class XServer:
+    """Xvfb on a free display (it reports the number through -displayfd)
+    with a session bus of its own; stopped on every path."""
+
+    def __enter__(self):
+        self.processes = []
+        read_end, write_end = os.pipe()
+        try:
+            self.processes.append(subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
+                 "-screen", "0", "1280x1024x24"],
+                pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL))
+            os.close(write_end)
+            write_end = -1
+            with os.fdopen(read_end, "r") as report:
+                read_end = -1
+                number = report.readline().strip()
+            if not number.isdigit():
+                fail("Xvfb did not report its display number")
+            self.display = ":" + number
+            bus = subprocess.Popen(
+                ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                text=True)
+            self.processes.append(bus)
+            self.bus = bus.stdout.readline().strip()
+            if not self.bus:
+                fail("dbus-daemon did not report its address")
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        finally:
+            for fd in (read_end, write_end):
+                if fd >= 0:
+                    os.close(fd)
+        return self
+
+    def environment(self, env):
+        env = dict(env)
+        env["QT_QPA_PLATFORM"] = "xcb"
+        env["DISPLAY"] = self.display
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.bus
+        env.pop("WAYLAND_DISPLAY", None)
+        return env
+
+    def __exit__(self, *_):
+        for process in reversed(self.processes):
+            process.terminate()
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+
+STEP_NAMES = ["startup", "listing", "houselist", "clips", "memory", "timing"]
+
+STARTUP_FLOOR = "bench_floor_main_window"
+STARTUP_BARE = "bench_floor_window"
+STARTUP_PROGRAMS = [STARTUP_FLOOR, STARTUP_BARE, "domivale", "clipdemo"]
+
+
+def measure_startup(bin_dir, build, env, where, repetitions):
+    """Start-up rows on one platform; each repetition starts every program
+    once, in turn, so that the floors and the programs share the machine's
+    moods alike."""
+    env = dict(env)
     env["QT_PLUGIN_PATH"] = os.path.join(build, "bench-plugins")
     env["QT_QPA_GENERIC_PLUGINS"] = "benchfirstpaint"
-    programs = ["bench_floor_window", "domivale", "clipdemo"]
-    wall = {p: [] for p in programs}
-    peak = {p: [] for p in programs}
-    for p in programs:  # once each before measuring: caches warm
+    wall = {p: [] for p in STARTUP_PROGRAMS}
+    peak = {p: [] for p in STARTUP_PROGRAMS}
+    for p in STARTUP_PROGRAMS:  # once each before measuring: caches warm
         run_to_first_paint(os.path.join(bin_dir, p), bin_dir, env)
     for _ in range(repetitions):
-        for p in programs:
+        for p in STARTUP_PROGRAMS:
             w, m = run_to_first_paint(os.path.join(bin_dir, p), bin_dir, env)
             wall[p].append(w)
             peak[p].append(m)
-    floor = "minimal Qt window"
+    section = f"Start-up to the first painted and flushed window, {where}"
+    floor = "main window, 4 menus, 7 SVG tools, 2-part status bar"
+    bare = "bare 500 × 400 widget"
     rows = []
-    for p in programs[1:]:
-        rows.append(Row("Start-up to the first painted window", f"{p}: wall time", "s",
-                        wall[p], wall[programs[0]], floor))
-        rows.append(Row("Start-up to the first painted window", f"{p}: peak memory", "kB",
-                        peak[p], peak[programs[0]], floor))
+    for p in ("domivale", "clipdemo"):
+        rows.append(Row(section, f"{p}: wall time", "s", wall[p], wall[STARTUP_FLOOR], floor))
+        rows.append(Row(section, f"{p}: peak memory", "kB", peak[p], peak[STARTUP_FLOOR], floor))
+    for p in ("domivale", "clipdemo"):
+        rows.append(Row(section, f"{p}: wall time, against the bare widget", "s", wall[p],
+                        wall[STARTUP_BARE], bare))
     return rows
 
 
@@ -173,11 +242,14 @@ def times(results, name):
 def measure_listing(bin_dir, env, repetitions):
     r = run_google_benchmark(os.path.join(bin_dir, "bench_listing"), repetitions, 0.2, env)
     floor = times(r, "BM_ListingFloorScan")
-    section = "Listing file: 16 cities, 256 houses, every field at full width"
-    scan = "scan for lines and commas"
+    parse, compose = times(r, "BM_ListingParse"), times(r, "BM_ListingCompose")
+    section = "Listing file: 16 cities, 256 houses, every field full"
+    scan = "byte scan for lines and commas"
     return [
-        Row(section, "ParseListing", "s", times(r, "BM_ListingParse"), floor, scan),
-        Row(section, "GetDataBufferAndSize", "s", times(r, "BM_ListingCompose"), floor, scan),
+        Row(section, "parse (ParseListing)", "s", parse, floor, scan),
+        Row(section, "compose (GetDataBufferAndSize)", "s", compose, floor, scan),
+        Row(section, "parse and compose", "s", [p + c for p, c in zip(parse, compose)],
+            [2 * f for f in floor], "two scans"),
     ]
 
 
@@ -200,10 +272,10 @@ def measure_house_list(bin_dir, env, repetitions):
 
 def ffmpeg_seconds(clip, extra):
     """FFmpeg's own time for decoding a clip to nothing (-benchmark's rtime),
-    which leaves out the start of its process."""
+    which leaves out the start of its process; decoding on one thread."""
     out = subprocess.run(
-        ["ffmpeg", "-nostdin", "-hide_banner", "-benchmark", "-i", clip] + extra
-        + ["-f", "null", "-"],
+        ["ffmpeg", "-nostdin", "-hide_banner", "-benchmark", "-threads", "1", "-i", clip]
+        + extra + ["-f", "null", "-"],
         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
     )
     found = re.search(r"bench: utime=\S+ stime=\S+ rtime=([0-9.]+)s", out.stderr)
@@ -219,39 +291,43 @@ def ffmpeg_per_frame(clip, one_frame_clip, frames, extra, repetitions):
     for _ in range(repetitions):
         whole = ffmpeg_seconds(clip, extra)
         one = ffmpeg_seconds(one_frame_clip, extra)
-        per_frame.append(max(whole - one, 1e-3) / (frames - 1))
+        per_frame.append(max(whole - one, 1e-5) / (frames - 1))
     return per_frame
+
+
+PRESENT_CASES = [
+    ("uncompressed", "BM_ClipPresentRaw", "present-raw.avi", "one-raw.avi"),
+    ("RLE8", "BM_ClipPresentRle8", "present-rle8.avi", "one-rle8.avi"),
+    ("RLE8, transparent (as clipdemo)", "BM_ClipPresentRle8Transparent",
+     "present-rle8.avi", "one-rle8.avi"),
+    ("Cinepak", "BM_ClipPresentCinepak", "present-cinepak.avi", "one-cinepak.avi"),
+]
 
 
 def measure_clips(bin_dir, clip_dir, env, repetitions):
     r = run_google_benchmark(os.path.join(bin_dir, "bench_clips"), repetitions, 0.3, env)
     section = "Clips, 640 × 480: decode and present every frame (per frame)"
     rows = []
-    cases = [
-        ("uncompressed", "BM_ClipPresentRaw", "present-raw.avi", "one-raw.avi"),
-        ("RLE8", "BM_ClipPresentRle8", "present-rle8.avi", "one-rle8.avi"),
-        ("RLE8, transparent (as clipdemo)", "BM_ClipPresentRle8Transparent",
-         "present-rle8.avi", "one-rle8.avi"),
-    ]
     floors = {}
-    for what, name, clip, one in cases:
+    for what, name, clip, one in PRESENT_CASES:
         frames = int(r[name][0][1]["frames"])
         ours = [t / frames for t in times(r, name)]
         key = (clip, frames)
         if key not in floors:
             c, o = os.path.join(clip_dir, clip), os.path.join(clip_dir, one)
-            # The second floor converts to 32-bit colour as the control does,
-            # on one thread as the control does.
+            # (b) has FFmpeg convert every whole frame to 32-bit colour, on
+            # one thread as the control does.
             to_32_bits = ["-filter_threads", "1", "-pix_fmt", "bgra"]
             floors[key] = (ffmpeg_per_frame(c, o, frames, [], repetitions),
                            ffmpeg_per_frame(c, o, frames, to_32_bits, repetitions))
         plain, converted = floors[key]
-        rows.append(Row(section, what, "s", ours, plain, "ffmpeg -f null"))
-        rows.append(Row(section, f"{what}, against decoding to 32-bit colour", "s", ours,
-                        converted, "ffmpeg -filter_threads 1 -pix_fmt bgra -f null"))
-    rows.append(Row("Clips: seek to a random frame, 1800 frames, a key frame every 300",
-                    "seek, show and paint", "s", times(r, "BM_ClipSeek"),
-                    times(r, "BM_ClipSeekFloor"), "FFmpeg seek and decode only"))
+        rows.append(Row(section, f"{what}, against (a) the bare decode", "s", ours, plain,
+                        "ffmpeg -threads 1 -f null"))
+        rows.append(Row(section, f"{what}, against (b) decode and convert to 32-bit", "s",
+                        ours, converted, "the same, -pix_fmt bgra"))
+    rows.append(Row("Clips: the worst frame to reach, a key frame every 300 frames",
+                    "seek, decode, show and paint", "s", times(r, "BM_ClipSeek"),
+                    times(r, "BM_ClipSeekFloor"), "FFmpeg decoding one key-frame interval"))
     return rows
 
 
@@ -279,24 +355,21 @@ def measure_memory(bin_dir, clip_dir, env, repetitions):
                 "the same, 100 frames")]
 
 
-def measure_timing(bin_dir, clip_dir, env, repetitions):
-    program = os.path.join(bin_dir, "bench_clip_timing")
-    clip = os.path.join(clip_dir, "timing-rle8.avi")
-    ours = {"median_us": [], "p99_us": []}
-    floor = {"median_us": [], "p99_us": []}
-    for _ in range(repetitions):
-        for mode, into in (("clip", ours), ("floor", floor)):
-            f = run_line([program, mode, clip], env)
-            if f["shown"] < f["frames"]:
-                print(f"bench: note: {mode} painted {f['shown']:.0f} of {f['frames']:.0f} "
-                      "frames", file=sys.stderr)
-            for k in into:
-                into[k].append(f[k] * 1e-6)
-    section = "Playback: 299 frames of 640 × 480 RLE8 at 50 fps, lateness against each deadline"
-    name = "a widget painting a ready picture at the same deadlines"
+def measure_timing(bin_dir, clip_dir, env):
+    """One play of 3000 frames at 30 fps on an X server; absolute figures,
+    set against the goals."""
+    f = run_line([os.path.join(bin_dir, "bench_clip_timing"),
+                  os.path.join(clip_dir, "timing-rle8.avi")], env)
+    if f["shown"] < f["frames"]:
+        print(f"bench: note: {f['frames'] - f['shown']:.0f} of {f['frames']:.0f} frames "
+              "never shown", file=sys.stderr)
+    section = (f"Playback on an X server: {f['frames']:.0f} frames of 640 × 480 RLE8 at 30 fps, "
+               "lateness until visible (ratio against the goal)")
     return [
-        Row(section, "median lateness", "s", ours["median_us"], floor["median_us"], name),
-        Row(section, "99th percentile", "s", ours["p99_us"], floor["p99_us"], name),
+        Row(section, "median", "s", [f["median_us"] * 1e-6], [1e-3], "goal"),
+        Row(section, "99th percentile", "s", [f["p99_us"] * 1e-6], [2e-3], "goal"),
+        Row(section, "worst frame", "s", [f["max_us"] * 1e-6], [1 / 30],
+            "one frame's slot"),
     ]
 
 
@@ -305,6 +378,8 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser.add_argument("--build", default=os.path.join(here, "..", "build-bench"))
     parser.add_argument("--repetitions", type=int, default=5)
+    parser.add_argument("--only", default="",
+                        help="comma-separated steps to run: " + ", ".join(STEP_NAMES))
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     bin_dir = os.path.join(build, "bin")
@@ -321,17 +396,23 @@ def main():
     load = os.getloadavg()[0]
     began = time.time()
     rows = []
-    steps = [
-        ("start-up", lambda: measure_startup(bin_dir, build, runtime_dir, 2 * reps)),
-        ("listing file", lambda: measure_listing(bin_dir, env, reps)),
-        ("house list", lambda: measure_house_list(bin_dir, env, reps)),
-        ("clips", lambda: measure_clips(bin_dir, clip_dir, env, reps)),
-        ("memory", lambda: measure_memory(bin_dir, clip_dir, env, min(reps, 2))),
-        ("playback timing", lambda: measure_timing(bin_dir, clip_dir, env, min(reps, 3))),
-    ]
-    for name, step in steps:
-        print(f"bench: {name} ...", file=sys.stderr, flush=True)
-        rows += step()
+    with XServer() as x:
+        x_env = x.environment(env)
+        steps = [
+            ("startup", lambda: measure_startup(bin_dir, build, env, "offscreen", 2 * reps)
+             + measure_startup(bin_dir, build, x_env, "on an X server", 2 * reps)),
+            ("listing", lambda: measure_listing(bin_dir, env, reps)),
+            ("houselist", lambda: measure_house_list(bin_dir, env, reps)),
+            ("clips", lambda: measure_clips(bin_dir, clip_dir, env, reps)),
+            ("memory", lambda: measure_memory(bin_dir, clip_dir, env, min(reps, 2))),
+            ("timing", lambda: measure_timing(bin_dir, clip_dir, x_env)),
+        ]
+        only = [n for n in args.only.split(",") if n]
+        for name, step in steps:
+            if only and name not in only:
+                continue
+            print(f"bench: {name} ...", file=sys.stderr, flush=True)
+            rows += step()
     print()
     print(f"{os.cpu_count()} CPUs, load average {load:.2f} at the start; "
           f"{time.time() - began:.0f} s of measuring. Ratio = ours / floor; "
