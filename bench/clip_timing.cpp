@@ -78,9 +78,9 @@ class VisibleWatch : public QObject {
             painted_ = true;
             return false;
         }
-        const bool delivers = (event->type() == QEvent::Timer && qobject_cast<QTimer*>(object)) ||
-                              (event->type() == QEvent::UpdateRequest &&
-                               object == control_->window());
+        const bool delivers =
+            (event->type() == QEvent::Timer && qobject_cast<QTimer*>(object)) ||
+            (event->type() == QEvent::UpdateRequest && object == control_->window());
         if (!delivers || inside_)
             return false;
         inside_ = true;

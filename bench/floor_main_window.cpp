@@ -20,9 +20,8 @@ const char* const kMenus[4][5] = {
     {"&Help", "&About...", nullptr, nullptr, nullptr},
 };
 
-const char* const kImages[7] = {"file_new",         "file_open",        "file_save",
-                                "view_large_icons", "view_small_icons", "view_list",
-                                "view_details"};
+const char* const kImages[7] = {"file_new",         "file_open", "file_save",   "view_large_icons",
+                                "view_small_icons", "view_list", "view_details"};
 
 } // namespace
 

@@ -1,18 +1,23 @@
-// Image lists: pixmaps drawn from the program's SVG images at the list's size.
+// Image lists: the program's SVG images, kept by file until drawn.
 #include "platform/qt/image_list.h"
 
 #include "platform/qt/qt_support.h"
+
+#include <QFile>
 
 namespace {
 
 int AddImage(ImageList list, Instance instance, ResourceRef image) {
     if (list == nullptr)
         return -1;
-    QPixmap pixmap = LoadImagePixmap(instance, image, list->width, list->height);
-    if (pixmap.isNull())
+    const ImageDef* def = FindImageDef(instance, image);
+    if (def == nullptr)
         return -1;
-    list->images.push_back(pixmap);
-    return static_cast<int>(list->images.size()) - 1;
+    const QString file = QString::fromUtf8(def->path);
+    if (!QFile::exists(file))
+        return -1;
+    list->files.push_back(file);
+    return static_cast<int>(list->files.size()) - 1;
 }
 
 } // namespace
@@ -22,7 +27,7 @@ ImageList CreateImageList(int width, int height, bool mask, int initial, int gro
     if (width <= 0 || height <= 0 || initial < 0)
         return nullptr;
     auto* list = new ImageListRec{width, height, mask, {}};
-    list->images.reserve(static_cast<size_t>(initial));
+    list->files.reserve(static_cast<size_t>(initial));
     return list;
 }
 
@@ -39,11 +44,11 @@ int AddIconImage(ImageList list, Instance instance, ResourceRef icon) {
 }
 
 int ImageCount(ImageList list) {
-    return list != nullptr ? static_cast<int>(list->images.size()) : 0;
+    return list != nullptr ? static_cast<int>(list->files.size()) : 0;
 }
 
-QPixmap ImageAt(const ImageListRec* list, int index) {
-    if (list == nullptr || index < 0 || index >= static_cast<int>(list->images.size()))
-        return QPixmap();
-    return list->images[static_cast<size_t>(index)];
+QString ImageFileAt(const ImageListRec* list, int index) {
+    if (list == nullptr || index < 0 || index >= static_cast<int>(list->files.size()))
+        return QString();
+    return list->files[static_cast<size_t>(index)];
 }

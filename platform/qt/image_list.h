@@ -1,9 +1,9 @@
-// Private to the platform layer: an image list is a row of pixmaps of one
-// size, drawn from SVG at the screen's scale.
+// Private to the platform layer: an image list is a row of images of one
+// size, each an SVG file of the program's resources, parsed and drawn at the
+// screen's scale only when first shown.
 #pragma once
 
-#include <QIcon>
-#include <QPixmap>
+#include <QString>
 
 #include <memory>
 #include <vector>
@@ -14,7 +14,7 @@ struct ImageListRec {
     int width;
     int height;
     bool mask;
-    std::vector<QPixmap> images;
+    std::vector<QString> files;
 };
 
 struct ImageListDeleter {
@@ -23,5 +23,5 @@ struct ImageListDeleter {
 // What a view holds of the lists given to it.
 using OwnedImageList = std::unique_ptr<ImageListRec, ImageListDeleter>;
 
-// The image at `index`, null when there is none.
-QPixmap ImageAt(const ImageListRec* list, int index);
+// The SVG file of the image at `index`, empty when there is none.
+QString ImageFileAt(const ImageListRec* list, int index);

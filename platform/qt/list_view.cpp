@@ -13,6 +13,7 @@
 #include "platform/qt/list_view_model.h"
 #include "platform/qt/list_view_widget.h"
 #include "platform/qt/qt_support.h"
+#include "platform/qt/svg_icon.h"
 #include "platform/qt/top_window.h"
 
 // The header shows the sort indicator on the column the rows were last
@@ -174,25 +175,19 @@ ListViewWidget::ListViewWidget(QWidget* parent, ListMode mode, ListStyle style)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(stack_);
-    icons_ = new EditingView<QListView>(this, stack_);
     report_ = new EditingView<QTreeView>(this, stack_);
     header_ = new ListHeader(report_);
     report_->setHeader(header_);
     report_->setItemDelegate(new ReportDelegate(report_));
-    icons_->setItemDelegate(new IconsDelegate(icons_, &mode_));
     report_->setRootIsDecorated(false);
     report_->setItemsExpandable(false);
     report_->setUniformRowHeights(true);
     report_->setAllColumnsShowFocus(true);
     report_->setIconSize(QSize(16, 16));
 
-    icons_->setModel(model_);
     report_->setModel(model_);
-    report_->setSelectionModel(icons_->selectionModel()); // one selection for both
     header_->setSectionsClickable(true); // the view made it unclickable when it took it
-    SetUpView(icons_, style);
     SetUpView(report_, style);
-    stack_->addWidget(icons_);
     stack_->addWidget(report_);
 
     // Rows added (one appended, or the list refilled) or all taken away leave
@@ -217,6 +212,21 @@ ListViewWidget::~ListViewWidget() {
 
 QAbstractItemView* ListViewWidget::CurrentView() const {
     return mode_ == ListMode::Report ? static_cast<QAbstractItemView*>(report_) : icons_;
+}
+
+// The list of the icon and list modes is made when first shown: a list that
+// stays in report mode never pays for it.
+void ListViewWidget::MakeIconsView() {
+    if (icons_ != nullptr)
+        return;
+    icons_ = new EditingView<QListView>(this, stack_);
+    icons_->setItemDelegate(new IconsDelegate(icons_, &mode_));
+    icons_->setModel(model_);
+    QItemSelectionModel* own = icons_->selectionModel();
+    icons_->setSelectionModel(report_->selectionModel()); // one selection for both
+    delete own;
+    SetUpView(icons_, style_);
+    stack_->addWidget(icons_);
 }
 
 void ListViewWidget::ConfigureIconsView() {
@@ -255,10 +265,12 @@ void ListViewWidget::ConfigureIconsView() {
 
 void ListViewWidget::SetMode(ListMode mode) {
     QAbstractItemView* old = CurrentView();
-    bool hadFocus = old->hasFocus();
+    bool hadFocus = old != nullptr && old->hasFocus();
     mode_ = mode;
-    if (mode != ListMode::Report)
+    if (mode != ListMode::Report) {
+        MakeIconsView();
         ConfigureIconsView();
+    }
     QAbstractItemView* view = CurrentView();
     stack_->setCurrentWidget(view);
     setFocusProxy(view);
@@ -280,16 +292,23 @@ void ListViewWidget::SetImageLists(ImageList small, ImageList large) {
     }
     ImageListRec* largeList = large_ != nullptr ? large_.get() : small_.get();
     int count = qMax(ImageCount(small_.get()), ImageCount(largeList));
+    // Each drawn when first shown: the small image at sizes up to the small
+    // list's, the large one above; the icon tells the lists' sizes as its own.
+    QList<QSize> sizes;
+    for (const ImageListRec* list : {small_.get(), largeList})
+        if (list != nullptr && !sizes.contains(QSize(list->width, list->height)))
+            sizes.push_back(QSize(list->width, list->height));
     std::vector<QIcon> icons;
     for (int i = 0; i < count; ++i) {
-        QIcon icon;
-        QPixmap smallImage = ImageAt(small_.get(), i);
-        QPixmap largeImage = ImageAt(largeList, i);
-        if (!smallImage.isNull())
-            icon.addPixmap(smallImage);
-        if (!largeImage.isNull())
-            icon.addPixmap(largeImage);
-        icons.push_back(icon);
+        std::vector<SvgIconSource> sources;
+        const QString smallImage = ImageFileAt(small_.get(), i);
+        const QString largeImage = ImageFileAt(largeList, i);
+        if (!smallImage.isEmpty())
+            sources.push_back({smallImage, QIcon::Normal, 0});
+        if (!largeImage.isEmpty() && largeList != nullptr)
+            sources.push_back(
+                {largeImage, QIcon::Normal, smallImage.isEmpty() ? 0 : small_->width + 1});
+        icons.push_back(LazySvgIcon(std::move(sources), sizes));
     }
     model_->SetIcons(std::move(icons));
 }
@@ -308,7 +327,7 @@ void ListViewWidget::SetViewNames(const QString& name) {
 }
 
 int ListViewWidget::SelectedRow() const {
-    QModelIndexList rows = icons_->selectionModel()->selectedRows();
+    QModelIndexList rows = report_->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.front().row();
 }
 
@@ -316,8 +335,8 @@ bool ListViewWidget::SelectRow(int position) {
     if (position < 0 || position >= model_->RowCount())
         return false;
     QModelIndex index = model_->index(position, 0);
-    icons_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                         QItemSelectionModel::Rows);
+    report_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                          QItemSelectionModel::Rows);
     ScrollToSelection();
     return true;
 }
@@ -355,7 +374,7 @@ void RefreshListViewTexts(QWidget* widget) {
         return;
     list->Model()->RefreshTexts();
     // Texts of another length take other places in the icon modes.
-    if (list->Mode() != ListMode::Report)
+    if (list->Mode() != ListMode::Report && list->IconsView() != nullptr)
         list->IconsView()->doItemsLayout();
 }
 

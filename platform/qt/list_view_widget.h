@@ -22,6 +22,7 @@ class ListViewWidget : public QWidget {
 
     ListModel* Model() const { return model_; }
     QAbstractItemView* CurrentView() const;
+    // Null until the list first leaves report mode.
     QListView* IconsView() const { return icons_; }
     QTreeView* ReportView() const { return report_; }
 
@@ -44,6 +45,7 @@ class ListViewWidget : public QWidget {
     void SetEditLimit(int bytes) { editLimit_ = bytes; }
 
   private:
+    void MakeIconsView();
     void ConfigureIconsView();
 
     ListMode mode_;
@@ -51,7 +53,7 @@ class ListViewWidget : public QWidget {
     int editLimit_ = -1;
     ListModel* model_;
     QStackedWidget* stack_;
-    QListView* icons_;
+    QListView* icons_ = nullptr;
     QTreeView* report_;
     ListHeader* header_;
     OwnedImageList small_;

@@ -1,5 +1,8 @@
 #include "platform/qt/qt_support.h"
 
+#include "platform/qt/svg_icon.h"
+
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -136,12 +139,11 @@ QPixmap RenderSvgPixmap(const QString& path, int width, int height) {
 }
 
 QIcon LoadImageIcon(Instance instance, ResourceRef id) {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64}) {
-        QPixmap pixmap = LoadImagePixmap(instance, id, size);
-        if (pixmap.isNull())
-            return QIcon();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    const ImageDef* def = FindImageDef(instance, id);
+    if (def == nullptr || !QFile::exists(QString::fromUtf8(def->path)))
+        return QIcon();
+    // Parsed once, when the desktop first asks for it, and drawn at the sizes
+    // a desktop shows a window's icon at.
+    return LazySvgIcon({SvgIconSource{QString::fromUtf8(def->path)}},
+                       {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)});
 }

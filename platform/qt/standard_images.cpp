@@ -2,6 +2,7 @@
 #include "platform/qt/standard_images.h"
 
 #include "platform/qt/qt_support.h"
+#include "platform/qt/svg_icon.h"
 
 #include <iterator>
 
@@ -44,10 +45,19 @@ const StandardImage kViewImages[] = {
 };
 constexpr int kViewModeImages = 4;
 
-// The SVG icon engine draws an image when it is first shown, at the size and
-// screen scale asked for, so a toolbar costs nothing until it is painted.
+// Parsed and drawn when first shown, at the size shown: a toolbar's images
+// cost nothing until it is painted, and those never shown nothing at all.
 QIcon OwnImage(const char* file) {
-    return QIcon(QStringLiteral(":/platform/images/%1.svg").arg(QString::fromLatin1(file)));
+    return LazySvgIcon(QStringLiteral(":/platform/images/%1.svg").arg(QString::fromLatin1(file)));
+}
+
+// Whether the desktop has chosen an icon theme. With none, Qt names its own
+// fallback (hicolor), which holds none of these images; asking it anyway
+// makes Qt read the index of every theme installed, a fifth of a start.
+bool DesktopHasIconTheme() {
+    const QString name = QIcon::themeName();
+    return !name.isEmpty() && name != QIcon::fallbackThemeName() &&
+           name != QLatin1String("hicolor");
 }
 
 QIcon ImageOf(const StandardImage& image, bool useTheme) {
@@ -70,12 +80,13 @@ bool ThemeHasViewModes() {
 } // namespace
 
 void AppendStandardImages(std::vector<QIcon>& images, StandardImages set) {
+    const bool useTheme = DesktopHasIconTheme();
     if (set == StandardImages::SmallFile) {
         for (const StandardImage& image : kFileImages)
-            images.push_back(ImageOf(image, true));
+            images.push_back(ImageOf(image, useTheme));
         return;
     }
-    bool themeModes = ThemeHasViewModes();
+    const bool themeModes = useTheme && ThemeHasViewModes();
     for (int i = 0; i < static_cast<int>(std::size(kViewImages)); ++i)
-        images.push_back(ImageOf(kViewImages[i], i >= kViewModeImages || themeModes));
+        images.push_back(ImageOf(kViewImages[i], useTheme && (i >= kViewModeImages || themeModes)));
 }

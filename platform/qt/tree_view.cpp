@@ -8,6 +8,7 @@
 #include "platform/controls.h"
 #include "platform/qt/image_list.h"
 #include "platform/qt/qt_support.h"
+#include "platform/qt/svg_icon.h"
 #include "platform/qt/top_window.h"
 
 namespace {
@@ -42,14 +43,16 @@ class TreeViewWidget : public QTreeWidget {
     }
 
     void ApplyIcon(QTreeWidgetItem* item) const {
-        QPixmap normal = ImageAt(images_.get(), item->data(0, kImageRole).toInt());
-        QPixmap selected = ImageAt(images_.get(), item->data(0, kSelectedImageRole).toInt());
-        QIcon icon;
-        if (!normal.isNull())
-            icon.addPixmap(normal, QIcon::Normal);
-        if (!selected.isNull())
-            icon.addPixmap(selected, QIcon::Selected);
-        item->setIcon(0, icon);
+        // Drawn when first shown.
+        const QString normal = ImageFileAt(images_.get(), item->data(0, kImageRole).toInt());
+        const QString selected =
+            ImageFileAt(images_.get(), item->data(0, kSelectedImageRole).toInt());
+        std::vector<SvgIconSource> sources;
+        if (!normal.isEmpty())
+            sources.push_back({normal, QIcon::Normal});
+        if (!selected.isEmpty())
+            sources.push_back({selected, QIcon::Selected});
+        item->setIcon(0, LazySvgIcon(std::move(sources)));
     }
 
     void DeleteAll() {

@@ -48,9 +48,10 @@ class ListViewTest : public ::testing::Test {
         ASSERT_EQ(AddIconImage(large, TestInstance(), 401), 0);
         SetListImageLists(list, small, large);
         report = AsWidget(list)->findChild<QTreeView*>();
-        icons = AsWidget(list)->findChild<QListView*>();
         ASSERT_NE(report, nullptr);
-        ASSERT_NE(icons, nullptr);
+        // The list of the other modes is made when the view first leaves
+        // report mode.
+        ASSERT_EQ(AsWidget(list)->findChild<QListView*>(), nullptr);
     }
 
     void AddRows(int count) {
@@ -78,7 +79,6 @@ class ListViewTest : public ::testing::Test {
     TestWindow test;
     Window list = nullptr;
     QTreeView* report = nullptr;
-    QListView* icons = nullptr;
 };
 
 TEST_F(ListViewTest, AsksItsOwnerForExactlyTheCellsItDrawsAndShowsTheAnswer) {
@@ -298,8 +298,10 @@ TEST_F(ListViewTest, TypeToSearchAndKeysMoveThroughTheOwnersTexts) {
     AddRows(4);
     for (ListMode mode : {ListMode::Report, ListMode::List}) {
         SetListMode(list, mode);
-        QAbstractItemView* view =
-            mode == ListMode::Report ? static_cast<QAbstractItemView*>(report) : icons;
+        QAbstractItemView* view = mode == ListMode::Report
+                                      ? static_cast<QAbstractItemView*>(report)
+                                      : AsWidget(list)->findChild<QListView*>();
+        ASSERT_NE(view, nullptr);
         SelectListRow(list, 0);
         view->setFocus();
         view->keyboardSearch(QString()); // forget earlier typing
