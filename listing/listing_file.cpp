@@ -53,6 +53,23 @@ size_t PutDigits(char* out, uint32_t value) {
     return static_cast<size_t>(count);
 }
 
+// strnlen over a record field; the short fields eight bytes at a time, in
+// line (a NUL byte is found as the lowest byte whose bit 7 survives).
+template <size_t kSize> size_t FieldLength(const char (&field)[kSize]) {
+    if constexpr (kSize == 16 && std::endian::native == std::endian::little) {
+        for (size_t at = 0; at < kSize; at += 8) {
+            uint64_t bytes;
+            std::memcpy(&bytes, field + at, sizeof bytes);
+            const uint64_t zero = (bytes - 0x0101010101010101u) & ~bytes & 0x8080808080808080u;
+            if (zero != 0)
+                return at + static_cast<size_t>(std::countr_zero(zero)) / 8;
+        }
+        return kSize;
+    } else {
+        return strnlen(field, kSize);
+    }
+}
+
 // Writes into a buffer that the caller made large enough (LongestText).
 struct TextWriter {
     char* out = nullptr;
@@ -68,7 +85,7 @@ struct TextWriter {
     // is written over next or never counted.
     template <size_t kSize> void PutField(const char (&field)[kSize]) {
         std::memcpy(out + length, field, kSize);
-        length += strnlen(field, kSize);
+        length += FieldLength(field);
     }
     void PutNumber(int value) {
         uint32_t magnitude = static_cast<uint32_t>(value);
@@ -269,6 +286,30 @@ Span FirstWordOf(Span text, const TextBounds& bounds) {
     return {p, stop};
 }
 
+// ConvertNumber on [p, end), with the form every written file has (an
+// optional minus and at most ten digits, right at the start) read here
+// without a call; anything else is left to ConvertNumber.
+int ReadNumberField(const char* p, const char* end, const char** stop) {
+    const char* at = p;
+    const bool negative = at < end && *at == '-';
+    if (negative)
+        ++at;
+    const char* digits = at;
+    int64_t magnitude = 0;
+    for (; at < end && at - digits < 11; ++at) {
+        const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+        if (digit > 9)
+            break;
+        magnitude = magnitude * 10 + digit;
+    }
+    if (at == digits || at - digits > 10)
+        return ConvertNumber(p, static_cast<size_t>(end - p), stop);
+    *stop = at;
+    if (negative)
+        return magnitude > -int64_t{INT32_MIN} ? INT32_MIN : static_cast<int>(-magnitude);
+    return magnitude > INT32_MAX ? INT32_MAX : static_cast<int>(magnitude);
+}
+
 // Fields 1 to 6 run up to the next comma (or the line's end), field 7 is the
 // first word after the sixth comma. The first empty or missing field ends
 // the split; it and every later field stay empty or 0.
@@ -289,8 +330,7 @@ void SplitHouseLine(Span line, House& house, const TextBounds& bounds) {
             // the byte after them. No comma is a blank, a sign or a digit,
             // so reading on to the line's end stops where the field does.
             const char* stop = p;
-            const int value =
-                ConvertNumber(p, line.Length() - static_cast<size_t>(p - line.begin), &stop);
+            const int value = ReadNumberField(p, line.end, &stop);
             if (field == 2)
                 house.price = value;
             else if (field == 3)
