@@ -286,30 +286,6 @@ Span FirstWordOf(Span text, const TextBounds& bounds) {
     return {p, stop};
 }
 
-// ConvertNumber on [p, end), with the form every written file has (an
-// optional minus and at most ten digits, right at the start) read here
-// without a call; anything else is left to ConvertNumber.
-int ReadNumberField(const char* p, const char* end, const char** stop) {
-    const char* at = p;
-    const bool negative = at < end && *at == '-';
-    if (negative)
-        ++at;
-    const char* digits = at;
-    int64_t magnitude = 0;
-    for (; at < end && at - digits < 11; ++at) {
-        const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
-        if (digit > 9)
-            break;
-        magnitude = magnitude * 10 + digit;
-    }
-    if (at == digits || at - digits > 10)
-        return ConvertNumber(p, static_cast<size_t>(end - p), stop);
-    *stop = at;
-    if (negative)
-        return magnitude > -int64_t{INT32_MIN} ? INT32_MIN : static_cast<int>(-magnitude);
-    return magnitude > INT32_MAX ? INT32_MAX : static_cast<int>(magnitude);
-}
-
 // Fields 1 to 6 run up to the next comma (or the line's end), field 7 is the
 // first word after the sixth comma. The first empty or missing field ends
 // the split; it and every later field stay empty or 0.
@@ -330,7 +306,7 @@ void SplitHouseLine(Span line, House& house, const TextBounds& bounds) {
             // the byte after them. No comma is a blank, a sign or a digit,
             // so reading on to the line's end stops where the field does.
             const char* stop = p;
-            const int value = ReadNumberField(p, line.end, &stop);
+            const int value = ConvertNumber(p, static_cast<size_t>(line.end - p), &stop);
             if (field == 2)
                 house.price = value;
             else if (field == 3)
