@@ -1,5 +1,6 @@
 #include "platform/clip/clip_decoder.h"
 
+#include "platform/clip/clip_convert.h"
 #include "platform/clip/clip_ffmpeg.h"
 #include "platform/clip/clip_index.h"
 
@@ -101,9 +102,7 @@ struct ClipDecoder::Impl {
     FramePtr frame; // the picture last decoded
     FramePtr spare; // where the decoder's next picture arrives
     PacketPtr packet;
-    ScalerPtr scaler;
-    AVPixelFormat scalerFormat = AV_PIX_FMT_NONE;
-    QImage converted; // where the next picture is converted to
+    FrameConverter converter;
     int stream = -1;
     AVRational timeBase{1, 1};
     int width = 0;
@@ -141,8 +140,7 @@ struct ClipDecoder::Impl {
     Step Drain(int target);
     Step Run(int key, int target);
     bool Decode(int target);
-    bool Convert(QImage* image);
-    bool Picture(int n, QImage* image);
+    bool Picture(int n, QImage* image, QRegion* changed);
 };
 
 ClipFault ClipDecoder::Impl::Open(const char* path, std::string* codecName) {
@@ -170,7 +168,9 @@ ClipFault ClipDecoder::Impl::Open(const char* path, std::string* codecName) {
     if (fault != ClipFault::kNone)
         return fault;
     QImage first;
-    return MakeIndex(file.fd) && Picture(0, &first) ? ClipFault::kNone : ClipFault::kDamaged;
+    QRegion whole;
+    return MakeIndex(file.fd) && Picture(0, &first, &whole) ? ClipFault::kNone
+                                                            : ClipFault::kDamaged;
 }
 
 ClipFault ClipDecoder::Impl::OpenInput(const std::string& name, std::string* codecName) {
@@ -447,45 +447,15 @@ bool ClipDecoder::Impl::Decode(int target) {
     }
 }
 
-bool ClipDecoder::Impl::Convert(QImage* image) {
-    if (frame->width != width || frame->height != height)
-        return false;
-    // One converter for the clip's pixel format, made again only if the
-    // decoder changes it.
-    const auto format = static_cast<AVPixelFormat>(frame->format);
-    if (!scaler || scalerFormat != format) {
-        scaler.reset(FFmpeg().sws_getContext(width, height, format, width, height, AV_PIX_FMT_RGB32,
-                                             SWS_POINT, nullptr, nullptr, nullptr));
-        scalerFormat = format;
-    }
-    SwsContext* next = scaler.get();
-    if (!next)
-        return false;
-    // A picture still shared with another image gets memory of its own:
-    // every pixel is written below, so none is copied first.
-    if (image->width() != width || image->height() != height ||
-        image->format() != QImage::Format_RGB32 || !image->isDetached())
-        *image = QImage(width, height, QImage::Format_RGB32);
-    if (image->isNull())
-        return false;
-    uint8_t* dst[4] = {image->bits(), nullptr, nullptr, nullptr};
-    int dstStride[4] = {static_cast<int>(image->bytesPerLine()), 0, 0, 0};
-    return FFmpeg().sws_scale(next, frame->data, frame->linesize, 0, height, dst, dstStride) ==
-           height;
-}
-
-bool ClipDecoder::Impl::Picture(int n, QImage* image) {
+bool ClipDecoder::Impl::Picture(int n, QImage* image, QRegion* changed) {
     if (n < 0 || n >= frameCount)
         return false;
     const int target = ClipEntryAtOrBefore(index, index.front().timestamp + n);
     if (target < 0 || !Decode(target))
         return false;
-    // The picture is converted into the one the caller gave back last time,
-    // which nothing else shows by now: no memory is taken or copied per frame.
-    if (!Convert(&converted))
+    if (frame->width != width || frame->height != height)
         return false;
-    image->swap(converted);
-    return true;
+    return converter.Convert(*frame, image, changed);
 }
 
 ClipDecoder::ClipDecoder() : impl_(std::make_unique<Impl>()) {}
@@ -518,6 +488,11 @@ long long ClipDecoder::FrameTime(int n) const {
     return FFmpeg().av_rescale_q(n, impl_->timeBase, AVRational{1, 1000000});
 }
 
-bool ClipDecoder::DecodeFrame(int n, QImage* image) {
-    return impl_->Picture(n, image);
+bool ClipDecoder::DecodeFrame(int n, QImage* image, QRegion* changed) {
+    QRegion whole;
+    return impl_->Picture(n, image, changed != nullptr ? changed : &whole);
+}
+
+void ClipDecoder::CutOutBackground(bool on) {
+    impl_->converter.CutOutBackground(on);
 }

@@ -3,14 +3,16 @@
 // reached from a clip file. Opening takes the frame index from the file's
 // own index and reads no more than the first frame's packets; any frame is
 // decoded on demand from the key frame at or before it. Memory holds the
-// index and a few pictures (those the decoder holds back to reorder them,
-// the one shown and the next), however long the clip.
+// index, a few pictures (those the decoder holds back to reorder them, the
+// one shown and the next) and the decoded bytes of the last picture
+// converted, however long the clip.
 //
 // Frame n is the clip's time slot n: it shows the picture of the last packet
 // at or before that slot, so an empty chunk repeats the frame before it.
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 
 #include <memory>
 #include <string>
@@ -51,9 +53,16 @@ class ClipDecoder {
     // When frame n is due, in microseconds from frame 0; n == FrameCount()
     // gives the end of the last frame.
     long long FrameTime(int n) const;
-    // Decodes frame n into *image (RGB32, Width() x Height()). False when it
-    // cannot be decoded; *image is then unchanged.
-    bool DecodeFrame(int n, QImage* image);
+    // Decodes frame n into *image (RGB32, Width() x Height()). One of the two
+    // images this decoder filled last, untouched since, is written over in
+    // place where the picture changed; any other is filled whole. *changed
+    // (if given): where the picture differs from the one this decoder gave
+    // last. False when the frame cannot be decoded; *image is then unchanged.
+    bool DecodeFrame(int n, QImage* image, QRegion* changed = nullptr);
+    // on: the pictures DecodeFrame makes from here are premultiplied ARGB,
+    // the clip's background (the colour of the first picture's top-left
+    // pixel) fully transparent and the rest opaque.
+    void CutOutBackground(bool on);
 
   private:
     struct Impl;

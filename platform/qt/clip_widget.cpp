@@ -3,9 +3,12 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -37,25 +40,11 @@ long long NowMicroseconds() {
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Pixels of the background colour become fully transparent, the others stay
-// opaque. *out is written over in place when nothing else holds it.
-void CutOutBackground(const QImage& picture, QRgb background, QImage* out) {
-    const QImage source = picture.format() == QImage::Format_RGB32
-                              ? picture
-                              : picture.convertToFormat(QImage::Format_RGB32);
-    if (out->size() != source.size() || out->format() != QImage::Format_ARGB32_Premultiplied ||
-        !out->isDetached())
-        *out = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
-    const QRgb key = background & 0xFFFFFF;
-    const int width = source.width();
-    const int height = source.height();
-    for (int y = 0; y < height; ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-        auto* row = reinterpret_cast<QRgb*>(out->scanLine(y));
-        for (int x = 0; x < width; ++x)
-            row[x] = (in[x] & 0xFFFFFF) == key ? 0 : in[x] | 0xFF000000;
-    }
-}
+// The timer is set to wake this long before a deadline at the latest: it
+// may fire up to a millisecond later than asked, and never earlier.
+constexpr long long kWakeEarly = 1000;
+// The longest the thread waits on its own for a deadline.
+constexpr long long kLongestWait = 2000;
 
 // A screen reader hears the control as an animation.
 QAccessibleInterface* AnimationAccessible(const QString& className, QObject* object) {
@@ -92,6 +81,10 @@ bool ClipWidget::Open(const char* path) {
         return false;
     }
     decoder_ = std::move(decoder);
+    // Transparent: the pictures come with the background cut out, the
+    // colour of the first frame's top-left pixel (the first frame shown is
+    // frame 0).
+    decoder_->CutOutBackground((style_ & kAnimationTransparent) != 0);
     if (!ShowFrame(0)) {
         Close();
         SetNotice(QString::asprintf(NoticeFormat(ClipFault::kDamaged), path));
@@ -138,8 +131,11 @@ bool ClipWidget::Stop() {
 void ClipWidget::Close() {
     timer_.stop();
     decoder_.reset();
-    picture_ = QImage();
-    shown_ = QImage();
+    pictures_[0] = QImage();
+    pictures_[1] = QImage();
+    readyFrame_ = -1;
+    hiddenChange_ = QRegion();
+    lastDecodedHidden_ = false;
     shownFrame_ = -1;
     SetNotice(QString());
     update();
@@ -162,51 +158,107 @@ void ClipWidget::UpdateDescription() {
                                  .arg(decoder_->FrameCount() - 1));
 }
 
-bool ClipWidget::ShowFrame(int frame) {
-    QImage next = picture_;
-    if (!decoder_->DecodeFrame(frame, &next))
-        return false;
-    if (picture_.isNull())
-        background_ = next.pixel(0, 0); // the first frame shown is frame 0
-    picture_ = next;
+bool ClipWidget::ShowFrame(int frame, bool now) {
+    QRegion changed; // on screen
+    if (readyFrame_ == frame) {
+        // The two pictures change places; they differ where they did.
+        shownIndex_ = 1 - shownIndex_;
+        lastDecodedHidden_ = !lastDecodedHidden_;
+        changed = hiddenChange_;
+    } else {
+        // Decoded into the picture shown, as it is to be painted now anyway.
+        QRegion change; // from the picture decoded last
+        QImage& shown = pictures_[shownIndex_];
+        if (!decoder_->DecodeFrame(frame, &shown, &change))
+            return false;
+        changed = lastDecodedHidden_ ? change + hiddenChange_ : change;
+        hiddenChange_ += changed;
+        lastDecodedHidden_ = false;
+    }
+    readyFrame_ = -1;
     shownFrame_ = frame;
-    if (style_ & kAnimationTransparent)
-        CutOutBackground(picture_, background_, &shown_);
+    changed.translate(PicturePlace());
+    changed &= contentsRect();
+    if (now)
+        repaint(changed);
     else
-        shown_ = picture_;
-    update();
+        update(changed);
     return true;
 }
 
+void ClipWidget::PrepareNextStep() {
+    const long long next = schedule_.CurrentStep() + 1;
+    if (!decoder_ || !timer_.isActive() || readyFrame_ >= 0 || !schedule_.HasStep(next))
+        return;
+    const int frame = schedule_.FrameOfStep(next);
+    QRegion change; // from the picture decoded last
+    if (!decoder_->DecodeFrame(frame, &pictures_[1 - shownIndex_], &change))
+        return;
+    // Where it differs from the picture shown: where it differs from the
+    // picture decoded last, and where that one differs from the one shown.
+    hiddenChange_ = lastDecodedHidden_ ? change + hiddenChange_ : change;
+    lastDecodedHidden_ = true;
+    readyFrame_ = frame;
+}
+
 void ClipWidget::ShowNextStep() {
+    long long wait = due_ - NowMicroseconds();
+    if (wait > kLongestWait) { // woken too early: sleep on with the timer
+        ScheduleNextStep();
+        return;
+    }
+    if (wait > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(wait));
     // A frame that fails to decode is passed over; the one before stays.
-    ShowFrame(schedule_.Advance());
+    ShowFrame(schedule_.Advance(), true);
     ScheduleNextStep();
+    // The next frame is made ready once this one is on its way to the screen.
+    QMetaObject::invokeMethod(
+        this, [this] { PrepareNextStep(); }, Qt::QueuedConnection);
 }
 
 void ClipWidget::ScheduleNextStep() {
-    long long delay = schedule_.NextDelay(NowMicroseconds());
+    const long long now = NowMicroseconds();
+    const long long delay = schedule_.NextDelay(now);
     if (delay < 0) {
         UpdateDescription(); // the play is over; the last frame stays
         return;
     }
-    timer_.start(static_cast<int>((delay + 999) / 1000));
+    due_ = now + delay;
+    // Whole milliseconds, rounded down, at least kWakeEarly before the
+    // deadline: the timer fires between one and two milliseconds early.
+    timer_.start(static_cast<int>(std::max(0LL, (delay - kWakeEarly) / 1000)));
+}
+
+QPoint ClipWidget::PicturePlace() const {
+    const QRect area = contentsRect();
+    QPoint place = area.topLeft();
+    if (style_ & kAnimationCentre)
+        place += QPoint((area.width() - Picture().width()) / 2,
+                        (area.height() - Picture().height()) / 2);
+    return place;
 }
 
 void ClipWidget::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     QPainter painter(this);
     const QRect area = contentsRect();
-    if (shown_.isNull()) {
+    const QImage& drawn = Picture();
+    if (drawn.isNull()) {
         // One line in the middle, in the dialog's font and text colour.
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine,
                          fontMetrics().elidedText(notice_, Qt::ElideMiddle, area.width()));
         return;
     }
-    painter.setClipRect(area);
-    QPoint place = area.topLeft();
-    if (style_ & kAnimationCentre)
-        place += QPoint((area.width() - shown_.width()) / 2, (area.height() - shown_.height()) / 2);
-    painter.drawImage(place, shown_);
+    // Rectangle by rectangle of what is to be painted: a copy of so many
+    // rows each, where one image drawn under a clip of many rectangles has
+    // Qt spread each paint over threads of its own.
+    const QPoint place = PicturePlace();
+    const QRect picture = QRect(place, drawn.size()) & area;
+    for (const QRect& rect : event->region()) {
+        const QRect part = rect & picture;
+        if (!part.isEmpty())
+            painter.drawImage(part.topLeft(), drawn, part.translated(-place));
+    }
 }

@@ -1,6 +1,9 @@
 // Private to the platform layer: the widget of an animation control. It
-// decodes and plays on the user-interface thread, its timer rescheduled to
-// each frame's deadline.
+// decodes and plays on the user-interface thread. Its timer wakes it a
+// little before each frame's deadline (Qt's timers count whole
+// milliseconds), and a short precise wait on the thread ends at the
+// deadline; the frame is then painted and flushed at once, so that every
+// frame of a play is shown, a late one as soon as it can be.
 #pragma once
 
 #include "platform/clip/clip_decoder.h"
@@ -8,6 +11,7 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QRegion>
 #include <QString>
 #include <QTimer>
 
@@ -34,18 +38,30 @@ class ClipWidget : public QFrame {
     // on open, stop, a one-frame play and at the end of a play (not for
     // every frame played), or the notice.
     void UpdateDescription();
-    bool ShowFrame(int frame);
-
+    // now: paint at once (a step of a play, due now) rather than when the
+    // event loop comes to it.
+    bool ShowFrame(int frame, bool now = false);
+    // Decodes and converts the next step's frame into the hidden picture.
+    void PrepareNextStep();
     void ShowNextStep();
     void ScheduleNextStep();
+    QPoint PicturePlace() const;
+    const QImage& Picture() const { return pictures_[shownIndex_]; }
 
     unsigned style_;
     std::unique_ptr<ClipDecoder> decoder_; // null: no clip
     ClipSchedule schedule_;
     QTimer timer_;
-    QImage picture_; // the frame shown, as decoded
-    QImage shown_;   // what is drawn: picture_ with the background cut out when transparent
-    QRgb background_ = 0;
+    // Two pictures take turns in a play: the frame shown and the next, made
+    // ready while the frame before it shows (with the background cut out
+    // when transparent). A frame shown at once is decoded into the picture
+    // shown.
+    QImage pictures_[2];
+    int shownIndex_ = 0;
+    int readyFrame_ = -1;  // the frame the hidden picture holds, -1 for none ready
+    QRegion hiddenChange_; // where the hidden picture differs from the one shown (or more)
+    bool lastDecodedHidden_ = false; // which picture the decoder filled last
+    long long due_ = 0;              // when the next step of a play is due
     QString notice_;
     int shownFrame_ = -1;
 };

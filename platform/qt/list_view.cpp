@@ -226,6 +226,8 @@ void ListViewWidget::MakeIconsView() {
     icons_->setSelectionModel(report_->selectionModel()); // one selection for both
     delete own;
     SetUpView(icons_, style_);
+    if (!viewName_.isEmpty())
+        icons_->setAccessibleName(viewName_);
     stack_->addWidget(icons_);
 }
 
@@ -322,7 +324,9 @@ bool ListViewWidget::InsertColumn(int column, const QString& title, int width) {
 }
 
 void ListViewWidget::SetViewNames(const QString& name) {
-    icons_->setAccessibleName(name);
+    viewName_ = name;
+    if (icons_ != nullptr)
+        icons_->setAccessibleName(name);
     report_->setAccessibleName(name);
 }
 

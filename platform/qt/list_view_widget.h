@@ -3,6 +3,7 @@
 // (report mode) in one stack; both share one selection.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 #include "platform/controls.h"
@@ -54,6 +55,7 @@ class ListViewWidget : public QWidget {
     ListModel* model_;
     QStackedWidget* stack_;
     QListView* icons_ = nullptr;
+    QString viewName_; // what a screen reader calls both views
     QTreeView* report_;
     ListHeader* header_;
     OwnedImageList small_;

@@ -93,6 +93,36 @@ INSTANTIATE_TEST_SUITE_P(Clip, EveryCodec,
                                            CodecCase{"Pal4", ClipCodec::Pal4, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The control repaints only what changed from frame to frame, and makes the
+// next frame of a play ready ahead: whatever the order of plays, stops and
+// single frames, what was painted is what a whole repaint draws.
+TEST_P(EveryCodec, RepaintsLeaveTheWholePicture) {
+    for (unsigned style : {kAnimationCentre | kControlBorder, kDemoStyle}) {
+        SCOPED_TRACE(style);
+        MakeControl(style);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host_.get()));
+        ASSERT_TRUE(Open(Clip(GetParam().codec, 32, 60, GetParam().keyInterval)));
+        EXPECT_EQ(PaintedControl(control_), GrabControl(control_));
+
+        ASSERT_TRUE(PlayClip(Control(), 0, kClipLastFrame, kClipRepeatForever));
+        for (int step = 0; step < 6; ++step) {
+            QTest::qWait(25);
+            ASSERT_EQ(PaintedControl(control_), GrabControl(control_)) << step;
+        }
+        ASSERT_TRUE(StopClip(Control()));
+        // The frame after the one shown is most likely made ready by now; one
+        // that differs from it in a single high bit differs from the one
+        // shown in the low bits too.
+        const int shown = ShownFrame(control_);
+        ASSERT_GE(shown, 0);
+        for (int n : {(shown + 1) % 32 ^ 16, 5, 6, 17, 2, 2, 23, 0}) {
+            ASSERT_TRUE(PlayClip(Control(), n, n, 1));
+            EXPECT_EQ(ShownFrame(control_), n);
+            ASSERT_EQ(PaintedControl(control_), GrabControl(control_)) << n;
+        }
+    }
+}
+
 // Uncompressed rows are stored bottom-up: the cells come out on top.
 TEST_F(ClipControlTest, UncompressedClipShowsUpright) {
     ASSERT_TRUE(Open(Clip(ClipCodec::Raw, 3)));

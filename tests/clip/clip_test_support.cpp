@@ -2,6 +2,9 @@
 
 #include "tools/clip_pictures.h"
 
+#include <QBackingStore>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -29,6 +32,16 @@ QImage GrabControl(QWidget* control) {
     QWidget* parent = control->parentWidget();
     QPixmap pixmap = parent ? parent->grab(control->geometry()) : control->grab();
     return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage PaintedControl(QWidget* control) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QBackingStore* store = control->window()->backingStore();
+    const auto* painted = store != nullptr ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
+    if (painted == nullptr)
+        return QImage();
+    const QRect area(control->mapTo(control->window(), QPoint(0, 0)), control->size());
+    return painted->copy(area).convertToFormat(QImage::Format_RGB32);
 }
 
 namespace {

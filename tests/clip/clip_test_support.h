@@ -21,3 +21,6 @@ int ShownFrame(QWidget* control);
 bool ShowsBackgroundColour(QWidget* control);
 // The control as the screen shows it: its area of the parent.
 QImage GrabControl(QWidget* control);
+// The control's area as its window was last painted and flushed, after the
+// paints that are due: what the repaints the control asked for left there.
+QImage PaintedControl(QWidget* control);

@@ -81,6 +81,28 @@ def expect(what, got, wanted):
         raise Failure("%s: %r, not %r" % (what, got, wanted))
 
 
+def views_named_houses(main):
+    return [n for n in descendants(main) if n.name == "Houses" and n.getRoleName() != "filler"]
+
+
+def check_icon_views(x, app):
+    """Ctrl+1 shows the large icons: the list beside the report in the stack,
+    named Houses too, shows and the report hides; Ctrl+4 brings the report
+    back."""
+    main = find_window(app, "Domivale Sample")
+    x.key("ctrl+1")
+    houses = wait_until("the icon list named Houses",
+                        lambda: [n for n in views_named_houses(main) if shown(n)
+                                 and n.getRoleName() == "list"] and views_named_houses(main))
+    expect("views named Houses", sorted(n.getRoleName() for n in houses), ["list", "tree"])
+    for view in houses:
+        expect("whether the %s named Houses shows" % view.getRoleName(), shown(view),
+               view.getRoleName() == "list")
+    x.key("ctrl+4")
+    wait_until("the report back", lambda: [n for n in views_named_houses(main)
+                                           if shown(n) and n.getRoleName() == "tree"])
+
+
 def check_main_window(app):
     main = wait_until("the main window's accessible", lambda: find_window(app, "Domivale Sample"))
     toolbar = next(n for n in descendants(main) if n.getRoleName() == "tool bar")
@@ -94,12 +116,11 @@ def check_main_window(app):
     if any(shown(n) for n in header):
         raise Failure("the tree's hidden header is exposed as shown")
 
-    # The report shows; the icon list beside it in the stack is hidden.
-    houses = [n for n in descendants(main) if n.name == "Houses" and n.getRoleName() != "filler"]
-    expect("views named Houses", sorted(n.getRoleName() for n in houses), ["list", "tree"])
-    for view in houses:
-        expect("whether the %s named Houses shows" % view.getRoleName(), shown(view),
-               view.getRoleName() == "tree")
+    # The report shows; the list of the icon modes is made when the view
+    # first switches to one of them (check_icon_views).
+    houses = views_named_houses(main)
+    expect("views named Houses", sorted(n.getRoleName() for n in houses), ["tree"])
+    expect("whether the report named Houses shows", shown(houses[0]), True)
 
     parts = [n.name for n in descendants(main) if n.getRoleName() == "label" and shown(n)]
     expect("the status bar's parts", parts, ["Currently selected:  None", "Number of houses:  0"])
@@ -132,6 +153,7 @@ def scenario(workdir, args):
                 app = wait_until("domivale on the accessibility bus",
                                  lambda: find_application("domivale"))
                 check_main_window(app)
+                check_icon_views(x, app)
 
                 x.key("alt+o", "a")
                 x.wait_window("Add a House to the Listings")
