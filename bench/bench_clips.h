@@ -16,15 +16,11 @@ struct BenchClip {
     int keyInterval;
 };
 
-// Decoding and presenting every frame; the 1-frame clips let the driver take
-// FFmpeg's fixed costs out of its floor.
+// Decoding and presenting every frame.
 constexpr BenchClip kPresentRaw = {"present-raw.avi", ClipCodec::Raw, 640, 480, 300, 15, 1};
 constexpr BenchClip kPresentRle8 = {"present-rle8.avi", ClipCodec::Rle8, 640, 480, 900, 15, 15};
 constexpr BenchClip kPresentCinepak = {
     "present-cinepak.avi", ClipCodec::Cinepak, 640, 480, 60, 15, 15};
-constexpr BenchClip kOneFrameRaw = {"one-raw.avi", ClipCodec::Raw, 640, 480, 1, 15, 1};
-constexpr BenchClip kOneFrameRle8 = {"one-rle8.avi", ClipCodec::Rle8, 640, 480, 1, 15, 15};
-constexpr BenchClip kOneFrameCinepak = {"one-cinepak.avi", ClipCodec::Cinepak, 640, 480, 1, 15, 15};
 // Seeking: a long clip with a key frame every 20 s.
 constexpr BenchClip kSeekRle8 = {"seek-rle8.avi", ClipCodec::Rle8, 640, 480, 1800, 15, 300};
 // Memory while playing: ten thousand frames, and a hundred to compare with,
@@ -34,8 +30,7 @@ constexpr BenchClip kShortRle8 = {"short-rle8.avi", ClipCodec::Rle8, 320, 240, 1
 // Playback timing at the clip's own rate: 3000 frames at 30 fps.
 constexpr BenchClip kTimingRle8 = {"timing-rle8.avi", ClipCodec::Rle8, 640, 480, 3001, 30, 30};
 
-constexpr BenchClip kAllClips[] = {kPresentRaw,   kPresentRle8,     kPresentCinepak, kOneFrameRaw,
-                                   kOneFrameRle8, kOneFrameCinepak, kSeekRle8,       kLongRle8,
-                                   kShortRle8,    kTimingRle8};
+constexpr BenchClip kAllClips[] = {kPresentRaw, kPresentRle8, kPresentCinepak, kSeekRle8,
+                                   kLongRle8,   kShortRle8,   kTimingRle8};
 
 } // namespace bench

@@ -10,11 +10,15 @@
 #include "platform/resources.h"
 #include "tools/ffmpeg_ptrs.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <benchmark/benchmark.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
@@ -22,6 +26,15 @@ extern "C" {
 #include <vector>
 
 namespace {
+
+// The clips of the present rows' floors, by number: uncompressed, RLE8, Cinepak.
+const bench::BenchClip* const kPresentClips[] = {&bench::kPresentRaw, &bench::kPresentRle8,
+                                                 &bench::kPresentCinepak};
+
+// The paints the control asked for, done now: it repaints what changed.
+void PaintPending() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
 
 // Every frame in turn shown and painted, as stepping through the clip does.
 void PresentAll(benchmark::State& state, const bench::BenchClip& clip, unsigned style) {
@@ -33,7 +46,7 @@ void PresentAll(benchmark::State& state, const bench::BenchClip& clip, unsigned 
         for (int n = 0; n < frames; ++n) {
             if (!PlayClip(host.Control(), n, n, 1))
                 return state.SkipWithError("a frame did not show");
-            PaintWindowNow(host.Control());
+            PaintPending();
         }
     }
     state.counters["frames"] = frames;
@@ -74,7 +87,7 @@ void BM_ClipSeek(benchmark::State& state) {
     for (auto _ : state) {
         if (!PlayClip(host.Control(), targets[next], targets[next], 1))
             return state.SkipWithError("a frame did not show");
-        PaintWindowNow(host.Control());
+        PaintPending();
         next = (next + 1) % targets.size();
     }
 }
@@ -140,7 +153,57 @@ class PlainSeeker {
         return false;
     }
 
+    // The floors of presenting: every frame from the first decoded, and with
+    // `convert` each converted whole to 32-bit colour (BGRA, one thread).
+    bool DecodeAll(bool convert) {
+        if (av_seek_frame(format_.get(), stream_, entries_[0].pts, AVSEEK_FLAG_BACKWARD) < 0)
+            return false;
+        avcodec_flush_buffers(codec_.get());
+        int frames = 0;
+        while (av_read_frame(format_.get(), packet_.get()) >= 0) {
+            if (packet_->stream_index != stream_) {
+                av_packet_unref(packet_.get());
+                continue;
+            }
+            int rc = avcodec_send_packet(codec_.get(), packet_.get());
+            av_packet_unref(packet_.get());
+            if (rc < 0)
+                return false;
+            while (avcodec_receive_frame(codec_.get(), frame_.get()) >= 0) {
+                ++frames;
+                if (convert && !ConvertWhole())
+                    return false;
+                av_frame_unref(frame_.get());
+            }
+        }
+        return frames == Frames();
+    }
+
   private:
+    bool ConvertWhole() {
+        const auto format = static_cast<AVPixelFormat>(frame_->format);
+        if (!scaler_ || scalerFormat_ != format) {
+            scaler_.reset(sws_getContext(frame_->width, frame_->height, format, frame_->width,
+                                         frame_->height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr,
+                                         nullptr, nullptr));
+            scalerFormat_ = format;
+            converted_.assign(static_cast<size_t>(frame_->width) * frame_->height * 4, 0);
+        }
+        if (!scaler_)
+            return false;
+        uint8_t* dst[4] = {converted_.data(), nullptr, nullptr, nullptr};
+        int dstStride[4] = {frame_->width * 4, 0, 0, 0};
+        return sws_scale(scaler_.get(), frame_->data, frame_->linesize, 0, frame_->height, dst,
+                         dstStride) == frame_->height;
+    }
+
+    struct ScalerFree {
+        void operator()(SwsContext* s) const { sws_freeContext(s); }
+    };
+    std::unique_ptr<SwsContext, ScalerFree> scaler_;
+    AVPixelFormat scalerFormat_ = AV_PIX_FMT_NONE;
+    std::vector<uint8_t> converted_;
+
     struct Entry {
         int64_t pts;
         bool key;
@@ -168,6 +231,25 @@ void BM_ClipSeekFloor(benchmark::State& state) {
     }
 }
 
+// FFmpeg decoding every frame of a present clip, (a) alone and (b) with each
+// frame converted whole to 32-bit colour; the driver divides by the frames.
+void PresentFloor(benchmark::State& state, const bench::BenchClip& clip, bool convert) {
+    PlainSeeker seeker;
+    if (!seeker.Open(ClipPath(clip.name).c_str()))
+        return state.SkipWithError("the clip does not open");
+    for (auto _ : state)
+        if (!seeker.DecodeAll(convert))
+            return state.SkipWithError("a frame was not decoded");
+    state.counters["frames"] = seeker.Frames();
+}
+
+void BM_ClipFloorDecode(benchmark::State& state) {
+    PresentFloor(state, *kPresentClips[state.range(0)], false);
+}
+void BM_ClipFloorConvert(benchmark::State& state) {
+    PresentFloor(state, *kPresentClips[state.range(0)], true);
+}
+
 } // namespace
 
 // CPU time of the whole process, Qt's painting threads included.
@@ -175,5 +257,13 @@ BENCHMARK(BM_ClipPresentRaw)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTi
 BENCHMARK(BM_ClipPresentRle8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_ClipPresentRle8Transparent)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_ClipPresentCinepak)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ClipFloorDecode)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_ClipFloorConvert)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK(BM_ClipSeekFloor)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_ClipSeek)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();

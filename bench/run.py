@@ -270,61 +270,31 @@ def measure_house_list(bin_dir, env, repetitions):
 # --- Clips ---------------------------------------------------------------------
 
 
-def ffmpeg_seconds(clip, extra):
-    """FFmpeg's own time for decoding a clip to nothing (-benchmark's rtime),
-    which leaves out the start of its process; decoding on one thread."""
-    out = subprocess.run(
-        ["ffmpeg", "-nostdin", "-hide_banner", "-benchmark", "-threads", "1", "-i", clip]
-        + extra + ["-f", "null", "-"],
-        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
-    )
-    found = re.search(r"bench: utime=\S+ stime=\S+ rtime=([0-9.]+)s", out.stderr)
-    if out.returncode != 0 or not found:
-        fail(f"ffmpeg could not decode {clip}:\n{out.stderr}")
-    return float(found.group(1))
-
-
-def ffmpeg_per_frame(clip, one_frame_clip, frames, extra, repetitions):
-    """Seconds per frame: the clip's time less that of a 1-frame clip of the
-    same kind, so that opening the file and the first frame's set-up drop out."""
-    per_frame = []
-    for _ in range(repetitions):
-        whole = ffmpeg_seconds(clip, extra)
-        one = ffmpeg_seconds(one_frame_clip, extra)
-        per_frame.append(max(whole - one, 1e-5) / (frames - 1))
-    return per_frame
-
-
 PRESENT_CASES = [
-    ("uncompressed", "BM_ClipPresentRaw", "present-raw.avi", "one-raw.avi"),
-    ("RLE8", "BM_ClipPresentRle8", "present-rle8.avi", "one-rle8.avi"),
-    ("RLE8, transparent (as clipdemo)", "BM_ClipPresentRle8Transparent",
-     "present-rle8.avi", "one-rle8.avi"),
-    ("Cinepak", "BM_ClipPresentCinepak", "present-cinepak.avi", "one-cinepak.avi"),
+    # what, our benchmark, the floors' clip number in bench_clips
+    ("uncompressed", "BM_ClipPresentRaw", 0),
+    ("RLE8", "BM_ClipPresentRle8", 1),
+    ("RLE8, transparent (as clipdemo)", "BM_ClipPresentRle8Transparent", 1),
+    ("Cinepak", "BM_ClipPresentCinepak", 2),
 ]
+
+
+def per_frame(results, name):
+    frames = int(results[name][0][1]["frames"])
+    return [t / frames for t in times(results, name)]
 
 
 def measure_clips(bin_dir, clip_dir, env, repetitions):
     r = run_google_benchmark(os.path.join(bin_dir, "bench_clips"), repetitions, 0.3, env)
     section = "Clips, 640 × 480: decode and present every frame (per frame)"
     rows = []
-    floors = {}
-    for what, name, clip, one in PRESENT_CASES:
-        frames = int(r[name][0][1]["frames"])
-        ours = [t / frames for t in times(r, name)]
-        key = (clip, frames)
-        if key not in floors:
-            c, o = os.path.join(clip_dir, clip), os.path.join(clip_dir, one)
-            # (b) has FFmpeg convert every whole frame to 32-bit colour, on
-            # one thread as the control does.
-            to_32_bits = ["-filter_threads", "1", "-pix_fmt", "bgra"]
-            floors[key] = (ffmpeg_per_frame(c, o, frames, [], repetitions),
-                           ffmpeg_per_frame(c, o, frames, to_32_bits, repetitions))
-        plain, converted = floors[key]
-        rows.append(Row(section, f"{what}, against (a) the bare decode", "s", ours, plain,
-                        "ffmpeg -threads 1 -f null"))
-        rows.append(Row(section, f"{what}, against (b) decode and convert to 32-bit", "s",
-                        ours, converted, "the same, -pix_fmt bgra"))
+    for what, name, clip in PRESENT_CASES:
+        ours = per_frame(r, name)
+        rows.append(Row(section, f"{what}, against (a) the bare decode", "s", ours,
+                        per_frame(r, f"BM_ClipFloorDecode/{clip}"), "FFmpeg decoding, one thread"))
+        rows.append(Row(section, f"{what}, against (b) decode and convert to 32-bit", "s", ours,
+                        per_frame(r, f"BM_ClipFloorConvert/{clip}"),
+                        "the same, each frame converted whole"))
     rows.append(Row("Clips: the worst frame to reach, a key frame every 300 frames",
                     "seek, decode, show and paint", "s", times(r, "BM_ClipSeek"),
                     times(r, "BM_ClipSeekFloor"), "FFmpeg decoding one key-frame interval"))
