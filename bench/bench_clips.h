@@ -14,6 +14,8 @@ struct BenchClip {
     int frames;
     int rate;
     int keyInterval;
+    const char* encoder = nullptr; // ClipCodec::Named: FFmpeg's encoder
+    int bFrames = 0;               // ClipCodec::Named: B-frames between the others
 };
 
 // Decoding and presenting every frame.
@@ -21,6 +23,8 @@ constexpr BenchClip kPresentRaw = {"present-raw.avi", ClipCodec::Raw, 640, 480, 
 constexpr BenchClip kPresentRle8 = {"present-rle8.avi", ClipCodec::Rle8, 640, 480, 900, 15, 15};
 constexpr BenchClip kPresentCinepak = {
     "present-cinepak.avi", ClipCodec::Cinepak, 640, 480, 60, 15, 15};
+constexpr BenchClip kPresentMpeg4 = {
+    "present-mpeg4.avi", ClipCodec::Named, 640, 480, 300, 15, 15, "mpeg4", 2};
 // Seeking: a long clip with a key frame every 20 s.
 constexpr BenchClip kSeekRle8 = {"seek-rle8.avi", ClipCodec::Rle8, 640, 480, 1800, 15, 300};
 // Memory while playing: ten thousand frames, and a hundred to compare with,
@@ -30,7 +34,7 @@ constexpr BenchClip kShortRle8 = {"short-rle8.avi", ClipCodec::Rle8, 320, 240, 1
 // Playback timing at the clip's own rate: 3000 frames at 30 fps.
 constexpr BenchClip kTimingRle8 = {"timing-rle8.avi", ClipCodec::Rle8, 640, 480, 3001, 30, 30};
 
-constexpr BenchClip kAllClips[] = {kPresentRaw, kPresentRle8, kPresentCinepak, kSeekRle8,
-                                   kLongRle8,   kShortRle8,   kTimingRle8};
+constexpr BenchClip kAllClips[] = {kPresentRaw, kPresentRle8, kPresentCinepak, kPresentMpeg4,
+                                   kSeekRle8,   kLongRle8,    kShortRle8,      kTimingRle8};
 
 } // namespace bench

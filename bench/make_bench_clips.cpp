@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
         spec.frames = clip.frames;
         spec.rate = clip.rate;
         spec.keyInterval = clip.keyInterval;
+        spec.encoder = clip.encoder;
+        spec.bFrames = clip.bFrames;
         spec.palette = bench::Palette();
         spec.draw = [&clip](int frame, uint8_t* pixels) {
             bench::DrawFrame(frame, clip.width, clip.height, pixels);

@@ -276,6 +276,7 @@ PRESENT_CASES = [
     ("RLE8", "BM_ClipPresentRle8", 1),
     ("RLE8, transparent (as clipdemo)", "BM_ClipPresentRle8Transparent", 1),
     ("Cinepak", "BM_ClipPresentCinepak", 2),
+    ("MPEG-4, 2 B-frames between the others", "BM_ClipPresentMpeg4", 3),
 ]
 
 
