@@ -136,26 +136,8 @@ class PlainSeeker {
         int key = target;
         while (key > 0 && !entries_[key].key)
             --key;
-        if (av_seek_frame(format_.get(), stream_, entries_[key].pts, AVSEEK_FLAG_BACKWARD) < 0)
-            return false;
-        avcodec_flush_buffers(codec_.get());
-        while (av_read_frame(format_.get(), packet_.get()) >= 0) {
-            if (packet_->stream_index != stream_) {
-                av_packet_unref(packet_.get());
-                continue;
-            }
-            int rc = avcodec_send_packet(codec_.get(), packet_.get());
-            av_packet_unref(packet_.get());
-            if (rc < 0)
-                return false;
-            while (avcodec_receive_frame(codec_.get(), frame_.get()) >= 0) {
-                bool done = frame_->pts == entries_[target].pts;
-                av_frame_unref(frame_.get());
-                if (done)
-                    return true;
-            }
-        }
-        return false;
+        return DecodeFrom(entries_[key].pts,
+                          [&] { return frame_->pts == entries_[target].pts ? 1 : 0; }) == 1;
     }
 
     // The floors of presenting: every frame from the first decoded, and with
@@ -164,40 +146,50 @@ class PlainSeeker {
     int Decoded() const { return decoded_; }
 
     bool DecodeAll(bool convert) {
-        if (av_seek_frame(format_.get(), stream_, entries_[0].pts, AVSEEK_FLAG_BACKWARD) < 0)
-            return false;
-        avcodec_flush_buffers(codec_.get());
         int frames = 0;
+        const int answer = DecodeFrom(entries_[0].pts, [&] {
+            ++frames;
+            return convert && !ConvertWhole() ? -1 : 0;
+        });
+        decoded_ = frames;
+        return answer == 0 && frames > 0;
+    }
+
+  private:
+    // Decodes from the key frame at or before `pts` on, handing each picture
+    // to `take`: 0 goes on, 1 stops (found), -1 stops (failed). At the end of
+    // the file the pictures a decoder holds back to reorder them come out
+    // too. Gives take's last answer, 0 when the file ended, -1 on failure.
+    template <typename Take> int DecodeFrom(int64_t pts, Take take) {
+        if (av_seek_frame(format_.get(), stream_, pts, AVSEEK_FLAG_BACKWARD) < 0)
+            return -1;
+        avcodec_flush_buffers(codec_.get());
+        auto drain = [&] {
+            while (avcodec_receive_frame(codec_.get(), frame_.get()) >= 0) {
+                const int answer = take();
+                av_frame_unref(frame_.get());
+                if (answer != 0)
+                    return answer;
+            }
+            return 0;
+        };
         while (av_read_frame(format_.get(), packet_.get()) >= 0) {
             if (packet_->stream_index != stream_) {
                 av_packet_unref(packet_.get());
                 continue;
             }
-            int rc = avcodec_send_packet(codec_.get(), packet_.get());
+            const int rc = avcodec_send_packet(codec_.get(), packet_.get());
             av_packet_unref(packet_.get());
             if (rc < 0)
-                return false;
-            while (avcodec_receive_frame(codec_.get(), frame_.get()) >= 0) {
-                ++frames;
-                if (convert && !ConvertWhole())
-                    return false;
-                av_frame_unref(frame_.get());
-            }
+                return -1;
+            if (const int answer = drain(); answer != 0)
+                return answer;
         }
-        // The pictures a decoder holds back to reorder them come out at the end.
         if (avcodec_send_packet(codec_.get(), nullptr) < 0)
-            return false;
-        while (avcodec_receive_frame(codec_.get(), frame_.get()) >= 0) {
-            ++frames;
-            if (convert && !ConvertWhole())
-                return false;
-            av_frame_unref(frame_.get());
-        }
-        decoded_ = frames;
-        return frames > 0;
+            return -1;
+        return drain();
     }
 
-  private:
     bool ConvertWhole() {
         const auto format = static_cast<AVPixelFormat>(frame_->format);
         if (!scaler_ || scalerFormat_ != format) {

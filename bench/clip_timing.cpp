@@ -9,6 +9,7 @@
 #include "bench/clip_host.h"
 #include "bench/clip_shape.h"
 #include "bench/frame_number.h"
+#include "bench/x_server_sync.h"
 #include "platform/animation.h"
 #include "platform/resources.h"
 
@@ -39,16 +40,6 @@ long long NowMicroseconds() {
 // When frame n is due, in microseconds after the start of play.
 long long FrameTime(const ClipShape& shape, int n) {
     return av_rescale(n, 1000000LL * shape.rate.den, shape.rate.num);
-}
-
-// Waits until the X server has handled every request sent so far; nothing
-// to wait for on other platforms.
-void WaitForXServer() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr)
-        return;
-    xcb_connection_t* connection = x11->connection();
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
 // A play: when it started and when each frame first became visible (-1 for

@@ -10,9 +10,8 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 
-#include <xcb/xcb.h>
+#include "bench/x_server_sync.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -21,16 +20,6 @@ namespace {
 
 // The exit code that tells the driver the process ended at its first paint.
 constexpr int kEndedAtFirstPaint = 77;
-
-// Waits until the X server has handled every request sent so far, the
-// flushed window among them; nothing to wait for on other platforms.
-void WaitForXServer() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr)
-        return;
-    xcb_connection_t* connection = x11->connection();
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-}
 
 class FirstPaintWatch : public QObject {
   public:
