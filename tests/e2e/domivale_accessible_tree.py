@@ -164,7 +164,7 @@ def scenario(workdir, args):
                 x.wait_window_gone("Add a House to the Listings")
 
                 x.key("ctrl+o")
-                x.wait_window("Open a File")
+                x.wait_keyboard("Open a File")
                 x.type(listing)
                 x.key("Return")
                 wait_until("the opened listing", lambda: main.title() != "Domivale Sample")

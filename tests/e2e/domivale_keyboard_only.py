@@ -68,21 +68,21 @@ def scenario(workdir, args):
                     main.focus()  # a window manager would give it the keyboard
 
                 x.key("ctrl+o")
-                x.wait_window("Open a File")
+                x.wait_keyboard("Open a File")
                 x.type(listing)
                 x.key("Return")
                 wait_until('the title "%s"' % title, lambda: main.title() == title)
 
                 x.key("Right", "Down", "Tab", "space")
                 x.key("alt+Return")
-                x.wait_window("House Listing Properties")
+                x.wait_keyboard("House Listing Properties")
                 x.key("alt+p", "ctrl+a")
                 x.type(NEW_PRICE)
                 x.key("Return")
                 x.wait_window_gone("House Listing Properties")
 
                 x.key("Delete")
-                x.wait_window("Remove a house from the listing")
+                x.wait_keyboard("Remove a house from the listing")
                 x.key("Return")
                 x.wait_window_gone("Remove a house from the listing")
 

@@ -304,6 +304,25 @@ class XServer:
         return wait_until('a window titled "%s"' % title,
                           lambda: self.find_window(title), timeout)
 
+    def wait_keyboard(self, title, timeout=WAIT):
+        """Waits for the window titled `title` to have the keyboard (the X
+        focus on it or on a window inside it), so that no key typed at once
+        is lost while the program is still making it the active window."""
+        def holds_keyboard():
+            window = self.find_window(title)
+            if window is None:
+                return None
+            try:
+                focus = self.display.get_input_focus().focus
+                while focus not in (None, X.NONE, X.PointerRoot) and focus.id != self.root.id:
+                    if focus.id == window.id:
+                        return window
+                    focus = focus.query_tree().parent
+            except (xerror.XError, AttributeError):
+                pass
+            return None
+        return wait_until('the keyboard in the window "%s"' % title, holds_keyboard, timeout)
+
     def wait_window_gone(self, title, timeout=WAIT):
         wait_until('the window "%s" to close' % title,
                    lambda: self.find_window(title) is None, timeout)

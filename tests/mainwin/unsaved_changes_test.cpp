@@ -38,9 +38,13 @@ QByteArray Composed() {
 }
 
 // Whether a quit was requested: a pending request ends the next loop at
-// once with its code, else the loop runs until the probe's own request.
+// once with its code, else the loop runs until the probe's own request. The
+// probe's timer goes with the call, so that it never fires in a later case.
 bool QuitWasRequested() {
-    QTimer::singleShot(200, [] { RequestQuit(77); });
+    QTimer probe;
+    probe.setSingleShot(true);
+    QObject::connect(&probe, &QTimer::timeout, [] { RequestQuit(77); });
+    probe.start(200);
     return RunMessageLoop() != 77;
 }
 
