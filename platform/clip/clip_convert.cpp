@@ -95,21 +95,19 @@ bool DifferingSpans(const uint8_t* a, const uint8_t* b, size_t length,
     spans->clear();
     if (std::memcmp(a, b, length) == 0) // most rows of most frames: one quick look
         return false;
+    // A differing block [first, end) joins the run it follows.
+    const auto add = [spans](size_t first, size_t end) {
+        if (!spans->empty() && spans->back().end == first)
+            spans->back().end = end;
+        else
+            spans->push_back({first, end});
+    };
     size_t at = 0;
-    for (; at + kBlock <= length; at += kBlock) {
-        if (!BlocksDiffer(a + at, b + at))
-            continue;
-        if (!spans->empty() && spans->back().end == at)
-            spans->back().end = at + kBlock;
-        else
-            spans->push_back({at, at + kBlock});
-    }
-    if (at < length && std::memcmp(a + at, b + at, length - at) != 0) {
-        if (!spans->empty() && spans->back().end == at)
-            spans->back().end = length;
-        else
-            spans->push_back({at, length});
-    }
+    for (; at + kBlock <= length; at += kBlock)
+        if (BlocksDiffer(a + at, b + at))
+            add(at, at + kBlock);
+    if (at < length && std::memcmp(a + at, b + at, length - at) != 0)
+        add(at, length);
     return !spans->empty();
 }
 
