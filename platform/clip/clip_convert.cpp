@@ -22,14 +22,17 @@ int PixelBytes(AVPixelFormat format) {
     }
 }
 
+// A colour (0xRRGGBB) as shown: opaque or, when `colours` has a key and it
+// is the key's colour, fully transparent.
+uint32_t Shown(const SpanColours& colours, uint32_t rgb) {
+    return colours.keyed && rgb == colours.key ? 0u : 0xFF000000u | rgb;
+}
+
 // Pixels [first, last] of one row into 32-bit colour: the palette's colours
-// as `colours` gives them, the others opaque or, when `colours` has a key,
-// fully transparent where they are of the key's colour.
+// as `colours` gives them, the others as Shown makes them.
 void ConvertSpan(AVPixelFormat format, const uint8_t* in, const SpanColours& colours, QRgb* out,
                  int first, int last) {
-    const auto keyed = [&colours](uint32_t rgb) {
-        return colours.keyed && rgb == colours.key ? 0u : 0xFF000000u | rgb;
-    };
+    const auto keyed = [&colours](uint32_t rgb) { return Shown(colours, rgb); };
     switch (format) {
     case AV_PIX_FMT_PAL8:
         for (int x = first; x <= last; ++x)
@@ -299,9 +302,7 @@ void FrameConverter::SetColours(const AVFrame& frame) {
     }
     if (frame.format == AV_PIX_FMT_PAL8) {
         const auto* palette = reinterpret_cast<const uint32_t*>(frame.data[1]);
-        for (int i = 0; i < 256; ++i) {
-            const uint32_t rgb = palette[i] & 0xFFFFFF;
-            colours_.table[i] = colours_.keyed && rgb == colours_.key ? 0u : 0xFF000000u | rgb;
-        }
+        for (int i = 0; i < 256; ++i)
+            colours_.table[i] = Shown(colours_, palette[i] & 0xFFFFFF);
     }
 }
