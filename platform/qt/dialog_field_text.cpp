@@ -57,8 +57,7 @@ bool IsShownBytesText(QWidget* control, const QString& shown) {
 }
 
 QByteArray ControlBytesFor(QWidget* control, const QString& shown) {
-    QVariant remembered = control->property(kShownProperty);
-    if (remembered.isValid() && remembered.toString() == shown)
+    if (IsShownBytesText(control, shown))
         return control->property(kBytesProperty).toByteArray();
     if (auto* combo = qobject_cast<QComboBox*>(control)) {
         // The user picked an entry from the list: the field holds its bytes.

@@ -226,8 +226,9 @@ void ListViewWidget::MakeIconsView() {
     icons_->setSelectionModel(report_->selectionModel()); // one selection for both
     delete own;
     SetUpView(icons_, style_);
-    if (!viewName_.isEmpty())
-        icons_->setAccessibleName(viewName_);
+    // Named as the report view is (see SetViewNames).
+    if (!report_->accessibleName().isEmpty())
+        icons_->setAccessibleName(report_->accessibleName());
     stack_->addWidget(icons_);
 }
 
@@ -324,7 +325,6 @@ bool ListViewWidget::InsertColumn(int column, const QString& title, int width) {
 }
 
 void ListViewWidget::SetViewNames(const QString& name) {
-    viewName_ = name;
     if (icons_ != nullptr)
         icons_->setAccessibleName(name);
     report_->setAccessibleName(name);

@@ -55,7 +55,6 @@ class ListViewWidget : public QWidget {
     ListModel* model_;
     QStackedWidget* stack_;
     QListView* icons_ = nullptr;
-    QString viewName_; // what a screen reader calls both views
     QTreeView* report_;
     ListHeader* header_;
     OwnedImageList small_;

@@ -34,8 +34,7 @@ void ShowShortcut(QAction* action, Instance instance, int command) {
     const ShortcutEntry* shortcut = FindShortcut(instance, command);
     if (shortcut == nullptr || command == 0)
         return;
-    QKeySequence keys =
-        QKeySequence::fromString(QString::fromLatin1(shortcut->keys), QKeySequence::PortableText);
+    QKeySequence keys = ShortcutKeys(*shortcut);
     action->setShortcutContext(Qt::WidgetShortcut);
     auto* menu = qobject_cast<QMenu*>(action->parent());
     auto follow = [action, keys](bool open) {

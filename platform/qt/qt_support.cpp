@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QPainter>
 #include <QScreen>
 #include <QStringDecoder>
@@ -146,4 +147,8 @@ QIcon LoadImageIcon(Instance instance, ResourceRef id) {
     // a desktop shows a window's icon at.
     return LazySvgIcon({SvgIconSource{QString::fromUtf8(def->path)}},
                        {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)});
+}
+
+QKeySequence ShortcutKeys(const ShortcutEntry& entry) {
+    return QKeySequence::fromString(QString::fromLatin1(entry.keys), QKeySequence::PortableText);
 }

@@ -48,3 +48,7 @@ QPixmap LoadImagePixmap(Instance instance, ResourceRef id, int width, int height
 // An SVG file of the compiled-in resources drawn the same way.
 QPixmap RenderSvgPixmap(const QString& path, int width, int height);
 QIcon LoadImageIcon(Instance instance, ResourceRef id);
+
+class QKeySequence;
+// The keys of a shortcut table entry, read in the toolkit's portable names.
+QKeySequence ShortcutKeys(const ShortcutEntry& entry);

@@ -48,8 +48,7 @@ void AddWindowShortcuts(TopFrame* frame, Instance resources) {
     if (table == nullptr)
         return;
     for (const ShortcutEntry& entry : table->shortcuts) {
-        QKeySequence keys =
-            QKeySequence::fromString(QString::fromLatin1(entry.keys), QKeySequence::PortableText);
+        QKeySequence keys = ShortcutKeys(entry);
         if (keys.isEmpty() || entry.command == 0)
             continue;
         auto* shortcut = new QShortcut(keys, frame);
