@@ -140,15 +140,13 @@ int ShowHouseProperties(Window owner) {
     houseBackup.taken = false;
     agentBackup.taken = false;
     const House before = HouseAt(row);
-    const bool unsavedBefore = HasUnsavedChanges();
     const long result = RunPropertySheet(GetWindowInstance(owner), owner,
                                          "House Listing Properties", kHouseSheetPages);
-    // Only a house that now differs is a change: an OK without edits, or a
-    // Cancel that put everything back, leaves the listing as it was.
+    // The pages write into the house without marking it: only a house that
+    // now differs is a change, so an OK without edits, or a Cancel that put
+    // everything back, leaves the listing as it was.
     if (row < HouseCount() && !SameHouse(before, HouseAt(row)))
         MarkListingChanged();
-    else
-        SetUnsavedChanges(unsavedBefore);
     return result == 1 ? 1 : 0;
 }
 
