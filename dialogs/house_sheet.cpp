@@ -5,6 +5,7 @@
 
 #include "dialogs/dialogs.h"
 #include "dialogs/house_fields.h"
+#include "dialogs/selected_house.h"
 #include "dialogs/typed_fields.h"
 #include "listing/listing_store.h"
 #include "listing/text_field.h"
@@ -26,18 +27,6 @@ const SheetPage kHouseSheetPages[] = {
     {kHouseInfoPage, kTextHouseListingTab, HouseInfoPageProc},
     {kAgentInfoPage, kTextListingAgentTab, AgentInfoPageProc},
 };
-
-// The house of the house list's selected row, known by the row's tag; -1
-// when no row is selected or the tag names no row in use.
-int FindSelectedHouse(Window houseList) {
-    const int position = GetSelectedListRow(houseList);
-    if (position < 0)
-        return -1;
-    const long tag = ListRowTag(houseList, position);
-    if (tag < 0 || tag >= HouseCount())
-        return -1;
-    return static_cast<int>(tag);
-}
 
 // The house the sheet edits; -1 when currentHouse names no row in use.
 int EditedRow() {
@@ -133,7 +122,7 @@ void RestoreAgentBackup(House& house) {
 } // namespace
 
 int ShowHouseProperties(Window owner) {
-    const int row = FindSelectedHouse(FindChild(owner, kHouseListId));
+    const int row = FindSelectedHouse(owner);
     if (row < 0)
         return 0;
     SetCurrentHouse(row);
