@@ -5,6 +5,7 @@
 
 #include "dialogs/dialogs.h"
 #include "dialogs/house_fields.h"
+#include "dialogs/selected_house.h"
 #include "dialogs/typed_fields.h"
 #include "listing/listing_store.h"
 #include "listing/text_field.h"
@@ -26,18 +27,6 @@ const SheetPage kHouseSheetPages[] = {
     {kHouseInfoPage, kTextHouseListingTab, HouseInfoPageProc},
     {kAgentInfoPage, kTextListingAgentTab, AgentInfoPageProc},
 };
-
-// The house of the house list's selected row, known by the row's tag; -1
-// when no row is selected or the tag names no row in use.
-int FindSelectedHouse(Window houseList) {
-    const int position = GetSelectedListRow(houseList);
-    if (position < 0)
-        return -1;
-    const long tag = ListRowTag(houseList, position);
-    if (tag < 0 || tag >= HouseCount())
-        return -1;
-    return static_cast<int>(tag);
-}
 
 // The house the sheet edits; -1 when currentHouse names no row in use.
 int EditedRow() {
@@ -133,22 +122,20 @@ void RestoreAgentBackup(House& house) {
 } // namespace
 
 int ShowHouseProperties(Window owner) {
-    const int row = FindSelectedHouse(FindChild(owner, kHouseListId));
+    const int row = FindSelectedHouse(owner);
     if (row < 0)
         return 0;
     SetCurrentHouse(row);
     houseBackup.taken = false;
     agentBackup.taken = false;
     const House before = HouseAt(row);
-    const bool unsavedBefore = HasUnsavedChanges();
     const long result = RunPropertySheet(GetWindowInstance(owner), owner,
                                          "House Listing Properties", kHouseSheetPages);
-    // Only a house that now differs is a change: an OK without edits, or a
-    // Cancel that put everything back, leaves the listing as it was.
+    // The pages write into the house without marking it: only a house that
+    // now differs is a change, so an OK without edits, or a Cancel that put
+    // everything back, leaves the listing as it was.
     if (row < HouseCount() && !SameHouse(before, HouseAt(row)))
         MarkListingChanged();
-    else
-        SetUnsavedChanges(unsavedBefore);
     return result == 1 ? 1 : 0;
 }
 

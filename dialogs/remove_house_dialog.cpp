@@ -2,22 +2,15 @@
 // order, the house of the list's selected row already chosen; OK tombstones
 // the chosen one (nothing chosen changes nothing).
 #include "dialogs/dialogs.h"
+#include "dialogs/selected_house.h"
 #include "listing/listing_store.h"
 #include "resources/resource_ids.h"
 
 namespace {
 
-// The house of the owner's house list's selected row, known by its tag; -1
-// for none.
-int SelectedRowHouse(Window dialog) {
-    Window houseList = FindChild(GetParentWindow(dialog), kHouseListId);
-    const int position = houseList != nullptr ? GetSelectedListRow(houseList) : -1;
-    return position < 0 ? -1 : static_cast<int>(ListRowTag(houseList, position));
-}
-
 void FillHouseChoices(Window dialog) {
     const CityHouses houses = HousesOfCity(SelectedCity());
-    const int selected = SelectedRowHouse(dialog);
+    const int selected = FindSelectedHouse(GetParentWindow(dialog));
     int chosen = -1;
     for (int i = 0; i < houses.count; ++i) {
         AddListEntry(dialog, kRemoveHouseList, HouseAt(houses.rows[i]).address);

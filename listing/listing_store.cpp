@@ -190,9 +190,6 @@ void MarkListingChanged() {
 void MarkListingSaved() {
     gUnsaved = false;
 }
-void SetUnsavedChanges(bool unsaved) {
-    gUnsaved = unsaved;
-}
 
 int CityCount() {
     return gListing.cityCount;

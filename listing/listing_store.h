@@ -94,8 +94,6 @@ CityHouses HousesOfCity(int cityIndex);
 bool HasUnsavedChanges();
 void MarkListingChanged();
 void MarkListingSaved();
-// Puts back the state read before a change was undone.
-void SetUnsavedChanges(bool unsaved);
 
 // Plain readers.
 int CityCount();

@@ -100,10 +100,10 @@ bool WantsSelectedRow(const Message& message) {
 
 void ShowCurrentView(Window mainWindow, int command) {
     CheckMenuRadioItem(GetWindowMenu(mainWindow), kCmdLargeIcons, kCmdReportView, command);
-    for (int view = kCmdLargeIcons; view <= kCmdReportView; ++view) {
-        if (appState.toolbar != nullptr)
-            CheckToolButton(appState.toolbar, view, view == command);
-    }
+    if (appState.toolbar == nullptr)
+        return;
+    for (int view = kCmdLargeIcons; view <= kCmdReportView; ++view)
+        CheckToolButton(appState.toolbar, view, view == command);
 }
 
 void OpenStartFile(Window mainWindow, const char* path) {

@@ -101,7 +101,7 @@ long MainWindowProc(Window window, const Message& message) {
         TheListing().cityCount = 0;
         TheListing().houseCount = 0;
         SetSelectedCity(-1);
-        SetUnsavedChanges(false);
+        MarkListingSaved();
         CreateChildControls(window); // the window opens even when a child failed
         ShowCurrentView(window, kCmdReportView);
         // The keys start in the tree, on its root, with no city chosen.
