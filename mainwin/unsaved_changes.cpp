@@ -66,9 +66,8 @@ bool AskToSaveChanges(Window mainWindow) {
         std::snprintf(question, sizeof question, "Save the changes to this listing?");
     else
         std::snprintf(question, sizeof question, "Save the changes to %s?", CurrentFilePath());
-    const int count = sizeof kSaveButtons / sizeof kSaveButtons[0];
-    switch (AskMessageBox(mainWindow, question, MessageIcon::Question, kSaveButtons, count,
-                          kAnswerSave, kAnswerCancel)) {
+    switch (AskMessageBox(mainWindow, question, MessageIcon::Question, kSaveButtons, kAnswerSave,
+                          kAnswerCancel)) {
     case kAnswerSave: {
         const bool saved = SaveListing(mainWindow) == 1;
         UpdateWindowTitle(mainWindow);

@@ -146,5 +146,5 @@ struct MessageButton {
 // A modal message box with buttons of the program's own, as ShowMessageBox
 // otherwise. Enter presses defaultId; Escape and the close box answer
 // escapeId. Returns the number of the button chosen.
-int AskMessageBox(Window owner, const char* text, MessageIcon icon, const MessageButton* buttons,
-                  int count, int defaultId, int escapeId);
+int AskMessageBox(Window owner, const char* text, MessageIcon icon,
+                  std::span<const MessageButton> buttons, int defaultId, int escapeId);

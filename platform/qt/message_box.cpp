@@ -56,12 +56,11 @@ void ShowMessageBox(Window owner, const char* text, MessageIcon icon) {
     box->exec();
 }
 
-int AskMessageBox(Window owner, const char* text, MessageIcon icon, const MessageButton* buttons,
-                  int count, int defaultId, int escapeId) {
+int AskMessageBox(Window owner, const char* text, MessageIcon icon,
+                  std::span<const MessageButton> buttons, int defaultId, int escapeId) {
     std::unique_ptr<QMessageBox> box = MakeBox(owner, text, icon);
     QPushButton* escape = nullptr;
-    for (int i = 0; i < count; ++i) {
-        const MessageButton& def = buttons[i];
+    for (const MessageButton& def : buttons) {
         // Roles order the buttons as the desktop places such buttons.
         const QMessageBox::ButtonRole role = def.id == defaultId  ? QMessageBox::AcceptRole
                                              : def.id == escapeId ? QMessageBox::RejectRole
