@@ -2,16 +2,18 @@
 // Cancel, which it ignores).
 #include "dialogs/dialogs.h"
 
+namespace {
+
+const DialogButtons kAboutButtons = {nullptr, false};
+
+} // namespace
+
 long AboutDlgProc(Window dialog, const Message& message) {
     switch (message.kind) {
     case MessageKind::InitDialog:
         return 1;
     case MessageKind::Command:
-        if (message.id == kOkButton && message.code == kCodeClicked) {
-            EndDialog(dialog, 1);
-            return 1;
-        }
-        return 0;
+        return AnswerDialogButtons(dialog, message, kAboutButtons);
     default:
         return 0;
     }

@@ -4,26 +4,29 @@
 #include "dialogs/typed_fields.h"
 #include "listing/listing_store.h"
 
+namespace {
+
+// false when the name was refused: nothing is added then.
+bool AddEnteredCity(Window dialog) {
+    char name[kCityNameSize] = "";
+    // An empty name is allowed: it reads back as it was.
+    if (!ReadTypedText(dialog, kCityField, TypedText::CityName, name, kCityNameSize))
+        return false;
+    AddCity(name);
+    return true;
+}
+
+const DialogButtons kAddCityButtons = {AddEnteredCity, true};
+
+} // namespace
+
 long AddCityDlgProc(Window dialog, const Message& message) {
     switch (message.kind) {
     case MessageKind::InitDialog:
         SetItemTextLimit(dialog, kCityField, kCityNameSize - 1);
         return 1;
     case MessageKind::Command:
-        if (message.code != kCodeClicked)
-            return 0;
-        if (message.id == kOkButton) {
-            char name[kCityNameSize] = "";
-            // An empty name is allowed: it reads back as it was.
-            if (!ReadTypedText(dialog, kCityField, TypedText::CityName, name, kCityNameSize))
-                return 1; // the dialog stays open on the refused field
-            AddCity(name);
-            EndDialog(dialog, 1);
-            return 1;
-        }
-        if (message.id == kCancelButton)
-            EndDialog(dialog, 0);
-        return 0;
+        return AnswerDialogButtons(dialog, message, kAddCityButtons);
     default:
         return 0;
     }

@@ -22,6 +22,14 @@ void FillHouseChoices(Window dialog) {
         SelectListEntry(dialog, kRemoveHouseList, chosen);
 }
 
+// Nothing chosen removes nothing.
+bool RemoveChosenHouse(Window dialog) {
+    RemoveHouse(GetListSelection(dialog, kRemoveHouseList));
+    return true;
+}
+
+const DialogButtons kRemoveHouseButtons = {RemoveChosenHouse, true};
+
 } // namespace
 
 long RemoveHouseDlgProc(Window dialog, const Message& message) {
@@ -30,16 +38,7 @@ long RemoveHouseDlgProc(Window dialog, const Message& message) {
         FillHouseChoices(dialog);
         return 1;
     case MessageKind::Command:
-        if (message.code != kCodeClicked)
-            return 0;
-        if (message.id == kOkButton) {
-            RemoveHouse(GetListSelection(dialog, kRemoveHouseList));
-            EndDialog(dialog, 1);
-            return 1;
-        }
-        if (message.id == kCancelButton)
-            EndDialog(dialog, 0);
-        return 0;
+        return AnswerDialogButtons(dialog, message, kRemoveHouseButtons);
     default:
         return 0;
     }

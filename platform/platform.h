@@ -4,6 +4,7 @@
 #include "platform/animation.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "platform/dialog_buttons.h"
 #include "platform/file_dialog.h"
 #include "platform/files.h"
 #include "platform/resources.h"
