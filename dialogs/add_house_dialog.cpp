@@ -8,12 +8,14 @@ namespace {
 
 // false when a field was refused: nothing is added then.
 bool AddEnteredHouse(Window dialog) {
-    HouseFields fields;
-    if (!ReadHouseFields(dialog, &fields))
+    House house = {}; // no agent yet
+    if (!ReadHouseFields(dialog, kHouseControls, &house))
         return false;
-    AddHouse(fields.address, fields.city, fields.price, fields.bedrooms, fields.bathrooms);
+    AddHouse(house);
     return true;
 }
+
+const DialogButtons kAddHouseButtons = {AddEnteredHouse, true};
 
 } // namespace
 
@@ -21,19 +23,10 @@ long AddHouseDlgProc(Window dialog, const Message& message) {
     switch (message.kind) {
     case MessageKind::InitDialog:
         FillCityChoices(dialog);
-        LimitHouseFields(dialog);
+        LimitHouseFields(dialog, kHouseControls);
         return 1;
     case MessageKind::Command:
-        if (message.code != kCodeClicked)
-            return 0;
-        if (message.id == kOkButton) {
-            if (AddEnteredHouse(dialog))
-                EndDialog(dialog, 1);
-            return 1;
-        }
-        if (message.id == kCancelButton)
-            EndDialog(dialog, 0);
-        return 0;
+        return AnswerDialogButtons(dialog, message, kAddHouseButtons);
     default:
         return 0;
     }

@@ -1,14 +1,12 @@
 // The house property sheet: page 1 edits the house itself, page 2 its
 // agent. Every page writes its fields into the house whenever the user
 // leaves it or applies; Cancel puts back what each page showed first.
-#include <cstring>
-
 #include "dialogs/dialogs.h"
 #include "dialogs/house_fields.h"
 #include "dialogs/selected_house.h"
 #include "dialogs/typed_fields.h"
+#include "listing/house_record.h"
 #include "listing/listing_store.h"
-#include "listing/text_field.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -44,79 +42,33 @@ void TakeBackup(PageBackup& backup, const House& house) {
     backup.taken = true;
 }
 
-// The city field shows the house's own city: the list entry equal to it
-// when there is one, else its text, so that an untouched field reads back
-// the same city.
-void ShowHouseFields(Window page, const House& house) {
-    SetItemText(page, kAddressField, house.address);
-    const int entry = FindListEntryExact(page, kCityField, house.city);
-    if (entry >= 0)
-        SelectListEntry(page, kCityField, entry);
-    else
-        SetItemText(page, kCityField, house.city);
-    SetItemInt(page, kPriceField, house.price, true);
-    SetItemInt(page, kBedroomsField, house.bedrooms, true);
-    SetItemInt(page, kBathroomsField, house.bathrooms, true);
+// Every field of a page is checked before anything is stored: a refused
+// field leaves the house as it was. Fields still showing the house's own
+// texts pass as they stand.
+bool ReadPageFields(Window page, std::span<const HouseControl> controls, int row, House* edited) {
+    *edited = HouseAt(row);
+    return ReadHouseFields(page, controls, edited, &HouseAt(row));
 }
 
-// Puts the house page's fields into the house; a new city takes the
-// house's tally with it.
-void PutHouseFields(int row, const char* address, const char* city, int32_t price, int32_t bedrooms,
-                    int32_t bathrooms) {
-    House& house = HouseAt(row);
-    CopyField(house.address, kAddressSize, address);
-    if (std::strcmp(house.city, city) != 0)
-        SetHouseCity(row, city);
-    house.price = price;
-    house.bedrooms = bedrooms;
-    house.bathrooms = bathrooms;
-}
-
-// Every field is checked before anything is stored: a refused field leaves
-// the house as it was. Fields still showing the house's own texts pass as
-// they stand.
 bool StoreHouseFields(Window page, int row) {
-    HouseFields fields;
-    if (!ReadHouseFields(page, &fields, &HouseAt(row)))
+    House edited;
+    if (!ReadPageFields(page, kHouseControls, row, &edited))
         return false;
-    PutHouseFields(row, fields.address, fields.city, fields.price, fields.bedrooms,
-                   fields.bathrooms);
+    PutHouseFields(row, edited, kHouseControls);
     return true;
 }
 
-void RestoreHouseBackup(int row) {
-    const House& saved = houseBackup.house;
-    PutHouseFields(row, saved.address, saved.city, saved.price, saved.bedrooms, saved.bathrooms);
-}
-
-bool StoreAgentFields(Window page, House& house) {
-    char name[kAgentNameSize] = "";
-    char phone[kAgentPhoneSize] = "";
-    if (!ReadTypedText(page, kAgentNameField, TypedText::AgentName, name, kAgentNameSize,
-                       house.agentName) ||
-        !ReadTypedText(page, kAgentPhoneField, TypedText::AgentPhone, phone, kAgentPhoneSize,
-                       house.agentPhone))
+bool StoreAgentFields(Window page, int row) {
+    House edited;
+    if (!ReadPageFields(page, kAgentControls, row, &edited))
         return false;
     // The name's field is where the missing name goes.
-    if (const char* message = CheckAgent(name, phone)) {
+    if (const char* message = CheckAgent(edited.agentName, edited.agentPhone)) {
         RefuseField(page, kAgentNameField, message);
         return false;
     }
-    CopyField(house.agentName, kAgentNameSize, name);
-    CopyField(house.agentPhone, kAgentPhoneSize, phone);
+    PutHouseFields(row, edited, kAgentControls);
     return true;
-}
-
-bool SameHouse(const House& a, const House& b) {
-    return std::strcmp(a.address, b.address) == 0 && std::strcmp(a.city, b.city) == 0 &&
-           a.price == b.price && a.bedrooms == b.bedrooms && a.bathrooms == b.bathrooms &&
-           std::strcmp(a.agentName, b.agentName) == 0 &&
-           std::strcmp(a.agentPhone, b.agentPhone) == 0;
-}
-
-void RestoreAgentBackup(House& house) {
-    std::memcpy(house.agentName, agentBackup.house.agentName, kAgentNameSize);
-    std::memcpy(house.agentPhone, agentBackup.house.agentPhone, kAgentPhoneSize);
 }
 
 } // namespace
@@ -146,18 +98,18 @@ long HouseInfoPageProc(Window page, const Message& message) {
     switch (message.kind) {
     case MessageKind::InitDialog:
         FillCityChoices(page);
-        LimitHouseFields(page);
+        LimitHouseFields(page, kHouseControls);
         TakeBackup(houseBackup, HouseAt(row));
         return 1;
     case MessageKind::PageActivate:
-        ShowHouseFields(page, HouseAt(row));
+        ShowHouseFields(page, kHouseControls, HouseAt(row));
         return 0;
     case MessageKind::PageDeactivate:
     case MessageKind::PageApply:
         return StoreHouseFields(page, row) ? 1 : 0;
     case MessageKind::PageCancel:
         if (houseBackup.taken)
-            RestoreHouseBackup(row);
+            PutHouseFields(row, houseBackup.house, kHouseControls);
         return 0;
     default:
         return 0;
@@ -170,20 +122,18 @@ long AgentInfoPageProc(Window page, const Message& message) {
         return AcceptWithoutHouse(message);
     switch (message.kind) {
     case MessageKind::InitDialog:
-        SetItemTextLimit(page, kAgentNameField, kAgentNameSize - 1);
-        SetItemTextLimit(page, kAgentPhoneField, kAgentPhoneSize - 1);
+        LimitHouseFields(page, kAgentControls);
         TakeBackup(agentBackup, HouseAt(row));
         return 1;
     case MessageKind::PageActivate:
-        SetItemText(page, kAgentNameField, HouseAt(row).agentName);
-        SetItemText(page, kAgentPhoneField, HouseAt(row).agentPhone);
+        ShowHouseFields(page, kAgentControls, HouseAt(row));
         return 0;
     case MessageKind::PageDeactivate:
     case MessageKind::PageApply:
-        return StoreAgentFields(page, HouseAt(row)) ? 1 : 0;
+        return StoreAgentFields(page, row) ? 1 : 0;
     case MessageKind::PageCancel:
         if (agentBackup.taken)
-            RestoreAgentBackup(HouseAt(row));
+            PutHouseFields(row, agentBackup.house, kAgentControls);
         return 0;
     default:
         return 0;

@@ -6,6 +6,7 @@
 // Lines end with "\n"; a "\r" before it is accepted when reading.
 #include "listing/listing_file.h"
 
+#include "listing/house_record.h"
 #include "listing/listing_store.h"
 #include "listing/number.h"
 #include "listing/text_field.h"
@@ -217,16 +218,6 @@ void ShowNotAListing(const char* name, const char* boundsMessage) {
     char message[320];
     std::snprintf(message, sizeof message, "%s is not a listing file.", name);
     ShowListingMessage(message);
-}
-
-void ClearHouse(House& house) {
-    house.address[0] = '\0';
-    house.city[0] = '\0';
-    house.price = 0;
-    house.bedrooms = 0;
-    house.bathrooms = 0;
-    house.agentName[0] = '\0';
-    house.agentPhone[0] = '\0';
 }
 
 // What every field of one text shares: where the text ends, and whether it

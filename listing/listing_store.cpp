@@ -1,6 +1,7 @@
 // The listing store: one static listing, its tally rule and the hooks that
 // keep the views in step.
 #include "listing/listing_store.h"
+#include "listing/house_record.h"
 #include "listing/text_field.h"
 
 #include <cstring>
@@ -103,19 +104,16 @@ bool AddCity(const char* name) {
     return true;
 }
 
-bool AddHouse(const char* address, const char* city, int32_t price, int32_t bedrooms,
-              int32_t bathrooms) {
+bool AddHouse(const House& newHouse) {
     const int row = RowForNewHouse();
     if (row < 0)
         return false;
     House& house = gListing.houses[row];
-    CopyField(house.address, kAddressSize, address);
-    CopyField(house.city, kCityNameSize, city);
-    house.price = price;
-    house.bedrooms = bedrooms;
-    house.bathrooms = bathrooms;
-    house.agentName[0] = '\0';
-    house.agentPhone[0] = '\0';
+    house = newHouse;
+    // Every text of the row ends within its field, whatever it was given.
+    for (const HouseField& field : kHouseFields)
+        if (field.kind == FieldKind::Text)
+            FieldText(house, field)[field.size - 1] = '\0';
     if (gViews.HouseAdded != nullptr)
         gViews.HouseAdded(row);
     if (row == gListing.houseCount)

@@ -69,11 +69,11 @@ void ResetListing();
 // Adding and removing mark the listing as changed.
 // false (and nothing changes, no hook is called) when the table is full.
 bool AddCity(const char* name);
+// Stores `house` as it is given, every field (Add House gives it no agent).
 // With every row in use, the new house takes the row of the first removed
 // house, as long as no city is named "deleted" (such a city lists removed
 // houses). false when there is no row for it (see HasRoomForHouse).
-bool AddHouse(const char* address, const char* city, int32_t price, int32_t bedrooms,
-              int32_t bathrooms);
+bool AddHouse(const House& house);
 bool HasRoomForHouse();
 // k: position among the houses of the selected city, in table order.
 void RemoveHouse(int k);

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
+#include "listing/house_record.h"
 #include "listing/listing_store.h"
 #include "listing/text_field.h"
 #include "listing/typed_text.h"
@@ -16,10 +18,33 @@
 
 namespace {
 
-constexpr int kColumnCount = 5;
 constexpr int kHouseImage = 0;
 
-enum HouseColumn { kAddressColumn, kCityColumn, kPriceColumn, kBedroomsColumn, kBathroomsColumn };
+// A report column: its title, the house field its cells show and sort by,
+// and for a number how a cell prints it (its 32 bits unsigned, so -5 shows
+// as 4294967291). Texts sort without regard to ASCII case, numbers by value.
+struct HouseColumn {
+    int title; // text number
+    HouseField field;
+    const char* format;
+};
+
+constexpr HouseColumn kHouseColumns[] = {
+    {kTextAddressTitle, kHouseAddress, nullptr},  // "12 Elm Street"
+    {kTextCityTitle, kHouseCity, nullptr},        // "Riverton"
+    {kTextPriceTitle, kHousePrice, "$%u"},        // "$950"
+    {kTextBedroomsTitle, kHouseBedrooms, "%u"},   // "3"
+    {kTextBathroomsTitle, kHouseBathrooms, "%u"}, // "2"
+};
+constexpr int kColumnCount = static_cast<int>(std::size(kHouseColumns));
+
+constexpr bool TitlesInTheirRange() {
+    for (const HouseColumn& column : kHouseColumns)
+        if (column.title < kTextFirstColumnTitle || column.title >= kTextColumnTitleEnd)
+            return false;
+    return true;
+}
+static_assert(TitlesInTheirRange(), "column titles take numbers of the titles' range");
 
 // The formatted cells of every row share one buffer, valid until the next
 // request.
@@ -47,30 +72,21 @@ int CompareNumbers(int32_t a, int32_t b) {
     return (a > b) - (a < b);
 }
 
-// Numbers print as their 32 bits unsigned: -5 shows as 4294967291.
-const char* FormatUnsigned(const char* format, int32_t value) {
-    std::snprintf(cellText, sizeof cellText, format, static_cast<unsigned>(value));
-    return cellText;
+// The column of that number; null for none.
+const HouseColumn* FindColumn(long column) {
+    return column >= 0 && column < kColumnCount ? &kHouseColumns[column] : nullptr;
 }
 
-const char* CellText(long tag, int column) {
-    if (!IsHouseTag(tag))
+const char* CellText(long tag, int number) {
+    const HouseColumn* column = FindColumn(number);
+    if (!IsHouseTag(tag) || column == nullptr)
         return nullptr;
     const House& house = HouseAt(static_cast<int>(tag));
-    switch (column) {
-    case kAddressColumn:
-        return house.address;
-    case kCityColumn:
-        return house.city;
-    case kPriceColumn:
-        return FormatUnsigned("$%u", house.price);
-    case kBedroomsColumn:
-        return FormatUnsigned("%u", house.bedrooms);
-    case kBathroomsColumn:
-        return FormatUnsigned("%u", house.bathrooms);
-    default:
-        return nullptr;
-    }
+    if (column->field.kind == FieldKind::Text)
+        return FieldText(house, column->field);
+    std::snprintf(cellText, sizeof cellText, column->format,
+                  static_cast<unsigned>(FieldNumber(house, column->field)));
+    return cellText;
 }
 
 // An address edited in place is checked as Add House checks it; a refused
@@ -119,7 +135,7 @@ Window LV_CreateHouseList(Window mainWindow, Instance instance) {
 
     for (int column = 0; column < kColumnCount; ++column) {
         char title[64];
-        LoadText(instance, kTextFirstColumnTitle + column, title, sizeof title);
+        LoadText(instance, kHouseColumns[column].title, title, sizeof title);
         if (!InsertListColumn(list.handle, column, title, width / kColumnCount + 1))
             return nullptr;
     }
@@ -160,25 +176,15 @@ long LV_Notify(Notification& notification) {
     return 0;
 }
 
-int LV_CompareHouses(long tagA, long tagB, long column) {
-    if (!IsHouseTag(tagA) || !IsHouseTag(tagB))
+int LV_CompareHouses(long tagA, long tagB, long number) {
+    const HouseColumn* column = FindColumn(number);
+    if (!IsHouseTag(tagA) || !IsHouseTag(tagB) || column == nullptr)
         return 0;
     const House& a = HouseAt(static_cast<int>(tagA));
     const House& b = HouseAt(static_cast<int>(tagB));
-    switch (column) {
-    case kAddressColumn:
-        return CompareFolded(a.address, b.address);
-    case kCityColumn:
-        return CompareFolded(a.city, b.city);
-    case kPriceColumn:
-        return CompareNumbers(a.price, b.price);
-    case kBedroomsColumn:
-        return CompareNumbers(a.bedrooms, b.bedrooms);
-    case kBathroomsColumn:
-        return CompareNumbers(a.bathrooms, b.bathrooms);
-    default:
-        return 0;
-    }
+    if (column->field.kind == FieldKind::Text)
+        return CompareFolded(FieldText(a, column->field), FieldText(b, column->field));
+    return CompareNumbers(FieldNumber(a, column->field), FieldNumber(b, column->field));
 }
 
 void LV_SetView(Window list, int command) {

@@ -20,10 +20,18 @@ constexpr int kCmdReportView = 123;
 constexpr int kCmdAbout = 130;
 
 // Texts. Tooltips of toolbar buttons use the button's command number.
-constexpr int kTextRootLabel = 1;         // "For Sale"
-constexpr int kTextFirstColumnTitle = 5;  // 5 to 9: the house list's column titles
-constexpr int kTextSelectedLabel = 10;    // "Currently selected: "
-constexpr int kTextCountLabel = 11;       // "Number of houses: "
+constexpr int kTextRootLabel = 1;     // "For Sale"
+constexpr int kTextSelectedLabel = 2; // "Currently selected: "
+constexpr int kTextCountLabel = 3;    // "Number of houses: "
+// 5 to 19: the house list's column titles, one for each column, in order.
+constexpr int kTextFirstColumnTitle = 5;
+constexpr int kTextColumnTitleEnd = 20; // the first number after the range
+constexpr int kTextAddressTitle = 5;
+constexpr int kTextCityTitle = 6;
+constexpr int kTextPriceTitle = 7;
+constexpr int kTextBedroomsTitle = 8;
+constexpr int kTextBathroomsTitle = 9;
+// 20 to 48: failures of the file dialogs, by extended error code.
 constexpr int kTextCitiesFull = 49;       // Add City with every city row in use
 constexpr int kTextHousesFull = 50;       // Add House with every house row in use
 constexpr int kTextHouseListingTab = 901; // tab titles of the property sheet

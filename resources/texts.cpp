@@ -1,21 +1,22 @@
 // domivale's string table.
+#include "resources/resource_ids.h"
 #include "resources/resource_tables.h"
 
 namespace {
 
 const TextEntry kTexts[] = {
-    {1, "For Sale"},
-
-    // Column titles of the house list.
-    {5, "Address"},
-    {6, "City"},
-    {7, "Price"},
-    {8, "Bedrooms"},
-    {9, "Bathrooms"},
+    {kTextRootLabel, "For Sale"},
 
     // Status bar labels; each ends with a blank.
-    {10, "Currently selected: "},
-    {11, "Number of houses: "},
+    {kTextSelectedLabel, "Currently selected: "},
+    {kTextCountLabel, "Number of houses: "},
+
+    // Column titles of the house list.
+    {kTextAddressTitle, "Address"},
+    {kTextCityTitle, "City"},
+    {kTextPriceTitle, "Price"},
+    {kTextBedroomsTitle, "Bedrooms"},
+    {kTextBathroomsTitle, "Bathrooms"},
 
     // Failures of the common file dialogs, by extended error code.
     {20, "Creation of CD failed on call to DialogBox()"},
@@ -49,21 +50,21 @@ const TextEntry kTexts[] = {
     {48, "Unknown error."},
 
     // Add City and Add House when the tables are full.
-    {49, "The listing already holds 16 cities."},
-    {50, "The listing already holds 256 houses."},
+    {kTextCitiesFull, "The listing already holds 16 cities."},
+    {kTextHousesFull, "The listing already holds 256 houses."},
 
     // Tooltips of the toolbar buttons, numbered like their commands.
-    {100, "Creates a new listing book"},
-    {101, "Opens an existing listing"},
-    {102, "Saves the current listings"},
-    {120, "Large icon view"},
-    {121, "Small icon view"},
-    {122, "List view"},
-    {123, "Report view"},
+    {kCmdNew, "Creates a new listing book"},
+    {kCmdOpen, "Opens an existing listing"},
+    {kCmdSave, "Saves the current listings"},
+    {kCmdLargeIcons, "Large icon view"},
+    {kCmdSmallIcons, "Small icon view"},
+    {kCmdListView, "List view"},
+    {kCmdReportView, "Report view"},
 
     // Tab titles of the house property sheet.
-    {901, "House Listing"},
-    {1001, "Listing Agent"},
+    {kTextHouseListingTab, "House Listing"},
+    {kTextListingAgentTab, "Listing Agent"},
 };
 
 } // namespace

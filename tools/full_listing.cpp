@@ -34,14 +34,14 @@ void MakeFullListing(FullListingKind kind) {
         const char* city = CityAt(kind == FullListingKind::OneCity ? 0 : row % kMaxCities).name;
         if (kind == FullListingKind::EveryFourthGone && row % 4 == 3)
             city = kDeletedCity;
-        char address[kAddressSize];
-        FillWide(address, kAddressSize, "Street ", row);
-        const int32_t price = row == 0 ? INT32_MIN : -2147483647 + row * 3;
-        const int32_t bedrooms = row == 0 ? INT32_MIN : -1000000000 - (row * 31) % 256;
-        const int32_t bathrooms = row == 0 ? INT32_MAX : -1000000000 - (row * 17) % 256;
-        AddHouse(address, city, price, bedrooms, bathrooms);
-        House& house = HouseAt(row);
+        House house = {};
+        FillWide(house.address, kAddressSize, "Street ", row);
+        CopyField(house.city, kCityNameSize, city);
+        house.price = row == 0 ? INT32_MIN : -2147483647 + row * 3;
+        house.bedrooms = row == 0 ? INT32_MIN : -1000000000 - (row * 31) % 256;
+        house.bathrooms = row == 0 ? INT32_MAX : -1000000000 - (row * 17) % 256;
         FillWide(house.agentName, kAgentNameSize, "Agent", row);
         FillWide(house.agentPhone, kAgentPhoneSize, "555-", row);
+        AddHouse(house);
     }
 }

@@ -10,6 +10,7 @@
 #include "mainwin/app_state.h"
 #include "resources/resource_ids.h"
 #include "tests/support/domivale_fixture.h"
+#include "tests/support/new_house.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST_F(HouseSheet, OkWithoutEditsLeavesTheHouseExactlyAsItWas) {
         } else {
             // A new house shows in the list at once, whichever city it names.
             ClickCity("Lake");
-            ASSERT_TRUE(AddHouse("8 New Road", "Nowhere", 50, 2, 1));
+            ASSERT_TRUE(AddHouse(NewHouse("8 New Road", "Nowhere", 50, 2, 1)));
             house = HouseCount() - 1;
             ASSERT_TRUE(ClickHouseRow(house));
         }

@@ -19,6 +19,7 @@
 #include "mainwin/app_state.h"
 #include "resources/resource_ids.h"
 #include "tests/support/domivale_fixture.h"
+#include "tests/support/new_house.h"
 
 namespace {
 
@@ -275,7 +276,7 @@ TEST_F(TypedInput, UntouchedFieldsPassAsTheyStand) {
     // As a file may give them: a city of two words, an address with blanks
     // around it.
     ClickCity("Riverton");
-    ASSERT_TRUE(AddHouse(" 8 New Road ", "New York", 50, 2, 1));
+    ASSERT_TRUE(AddHouse(NewHouse(" 8 New Road ", "New York", 50, 2, 1)));
     MarkListingSaved();
     const int house = HouseCount() - 1;
     ASSERT_TRUE(ClickHouseRow(house));

@@ -3,6 +3,7 @@
 #include "listing/listing_file.h"
 #include "listing/listing_store.h"
 #include "listing/text_field.h"
+#include "tests/support/new_house.h"
 
 void MakeSaveFaultListing(int which) {
     ResetListing();
@@ -13,8 +14,8 @@ void MakeSaveFaultListing(int which) {
     const char mark = which == 0 ? 'x' : 'y';
     for (int row = 0; row < kMaxHouses; ++row) {
         const std::string address = std::to_string(1000 + row) + std::string(59, mark);
-        AddHouse(address.c_str(), CityAt(row % kMaxCities).name, 100000 * (which + 1) + row,
-                 row % 9, row % 4);
+        AddHouse(NewHouse(address.c_str(), CityAt(row % kMaxCities).name,
+                          100000 * (which + 1) + row, row % 9, row % 4));
         House& house = HouseAt(row);
         CopyField(house.agentName, kAgentNameSize, std::string(15, mark).c_str());
         CopyField(house.agentPhone, kAgentPhoneSize, std::string(15, '0' + which).c_str());

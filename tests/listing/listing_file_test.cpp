@@ -2,6 +2,7 @@
 #include "listing/listing_file.h"
 #include "listing/text_field.h"
 #include "listing_test_support.h"
+#include "tests/support/new_house.h"
 
 #include <cstdint>
 #include <cstring>
@@ -57,10 +58,10 @@ TEST_F(ListingFileTest, ComposesTheFileTextOfTheListing) {
 
     AddCity("Riverton");
     AddCity("Lakeside");
-    AddHouse("12 Elm Street", "Riverton", 950, 3, 2);
+    AddHouse(NewHouse("12 Elm Street", "Riverton", 950, 3, 2));
     CopyField(HouseAt(0).agentName, kAgentNameSize, "Ann Smith");
     CopyField(HouseAt(0).agentPhone, kAgentPhoneSize, "555-01");
-    AddHouse("4 Oak Avenue", "Lakeside", 875, 2, 1);
+    AddHouse(NewHouse("4 Oak Avenue", "Lakeside", 875, 2, 1));
     CopyField(HouseAt(1).agentName, kAgentNameSize, "Bob Jones");
     CopyField(HouseAt(1).agentPhone, kAgentPhoneSize, "555-02");
     EXPECT_EQ(ComposeText(), kExample);
@@ -91,8 +92,8 @@ TEST_F(ListingFileTest, AFullListingSurvivesARoundTrip) {
     for (int row = 0; row < kMaxHouses; ++row) {
         const std::string address =
             Repeat(std::to_string(row) + " Rue de l'Église ", kAddressSize - 1);
-        ASSERT_TRUE(AddHouse(address.c_str(), cities[row % (kMaxCities - 1)].c_str(),
-                             prices[row % 5], row, -row));
+        ASSERT_TRUE(AddHouse(NewHouse(address.c_str(), cities[row % (kMaxCities - 1)].c_str(),
+                                      prices[row % 5], row, -row)));
         House& h = HouseAt(row);
         CopyField(h.agentName, kAgentNameSize,
                   Repeat("Ann O'Neil " + std::to_string(row), 15).c_str());
@@ -273,7 +274,7 @@ TEST_F(ListingFileTest, ReadsEachCaseOfTheTable) {
             SCOPED_TRACE(std::string(c.name) + (crlf ? " (CRLF)" : " (LF)"));
             ResetListing();
             AddCity("Old Town");
-            AddHouse("9 Old Road", "Old Town", 7, 1, 1);
+            AddHouse(NewHouse("9 Old Road", "Old Town", 7, 1, 1));
             SetSelectedCity(0);
             const std::string before = DumpListing();
             HookLog().clear();

@@ -1,6 +1,7 @@
 // The store's operations, their hooks, and the tally rule: after every
 // operation each tally must equal a fresh recount of the table.
 #include "listing_test_support.h"
+#include "tests/support/new_house.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +14,7 @@ using Log = std::vector<std::string>;
 class StoreTest : public ListingTest {};
 
 void AddHouseIn(const char* city, const char* address = "1 Elm Street") {
-    ASSERT_TRUE(AddHouse(address, city, 100, 2, 1));
+    ASSERT_TRUE(AddHouse(NewHouse(address, city, 100, 2, 1)));
 }
 
 std::vector<int> Rows(const CityHouses& houses) {
@@ -46,7 +47,7 @@ TEST_F(StoreTest, AddHouseWritesEveryFieldAndTalliesTheFirstCityOfItsName) {
     // Rows come back into use after a reset with stale agents in them.
     HouseAt(0).agentName[0] = 'X';
     HouseAt(0).agentName[1] = '\0';
-    ASSERT_TRUE(AddHouse("12 Elm Street", "Riverton", INT32_MAX, -1, 3));
+    ASSERT_TRUE(AddHouse(NewHouse("12 Elm Street", "Riverton", INT32_MAX, -1, 3)));
     AddHouseIn("Nowhere"); // typed city: in the table, tallied nowhere
     AddHouseIn("");        // belongs to the city with the empty name
 
@@ -177,7 +178,7 @@ TEST_F(StoreTest, TalliesMatchAFreshRecountAfterEveryOperation) {
             break;
         case 1:
         case 2:
-            AddHouse("1 Elm Street", name, 1, 1, 1);
+            AddHouse(NewHouse("1 Elm Street", name, 1, 1, 1));
             break;
         case 3:
             SetSelectedCity(static_cast<int>(next(18)) - 1);
@@ -199,12 +200,12 @@ TEST_F(StoreTest, FullTablesRefuseAdditionsAndCallNoHook) {
     for (int i = 0; i < kMaxCities; ++i)
         ASSERT_TRUE(AddCity("Riverton"));
     for (int row = 0; row < kMaxHouses; ++row)
-        ASSERT_TRUE(AddHouse("1 Elm Street", "Riverton", 1, 1, 1));
+        ASSERT_TRUE(AddHouse(NewHouse("1 Elm Street", "Riverton", 1, 1, 1)));
     const std::string before = DumpListing();
     HookLog().clear();
 
     EXPECT_FALSE(AddCity("Lakeside"));
-    EXPECT_FALSE(AddHouse("2 Oak Avenue", "Riverton", 1, 1, 1));
+    EXPECT_FALSE(AddHouse(NewHouse("2 Oak Avenue", "Riverton", 1, 1, 1)));
 
     EXPECT_EQ(CityCount(), kMaxCities);
     EXPECT_EQ(HouseCount(), kMaxHouses);
@@ -229,7 +230,8 @@ TEST_F(StoreTest, AFullTableReusesTheFirstRemovedHousesRow) {
             ASSERT_TRUE(AddCity("deleted"));
         }
         for (int row = 0; row < kMaxHouses; ++row) {
-            ASSERT_TRUE(AddHouse("1 Elm Street", row % 2 == 0 ? "Riverton" : "Lakeside", 1, 1, 1));
+            ASSERT_TRUE(AddHouse(
+                NewHouse("1 Elm Street", row % 2 == 0 ? "Riverton" : "Lakeside", 1, 1, 1)));
         }
         SetSelectedCity(1); // Lakeside: rows 1, 3, 5, ...
         RemoveHouse(2);     // row 5
@@ -240,7 +242,7 @@ TEST_F(StoreTest, AFullTableReusesTheFirstRemovedHousesRow) {
         HookLog().clear();
 
         EXPECT_EQ(HasRoomForHouse(), c.reused);
-        EXPECT_EQ(AddHouse("9 New Road", "Lakeside", 7, 2, 1), c.reused);
+        EXPECT_EQ(AddHouse(NewHouse("9 New Road", "Lakeside", 7, 2, 1)), c.reused);
         EXPECT_EQ(HouseCount(), kMaxHouses);
         EXPECT_EQ(CurrentTallies(), RecountTallies());
         if (c.reused) {

@@ -12,6 +12,7 @@
 #include "listing/listing_store.h"
 #include "platform/qt/qt_support.h"
 #include "tests/support/domivale_fixture.h"
+#include "tests/support/new_house.h"
 
 namespace {
 
@@ -179,8 +180,8 @@ TEST_F(WindowTest, HeaderClicksSortEachColumnAscendingTwiceAlike) {
     OpenTreeRoot();
     ClickCity("Lakeside");
     // Houses of no city shown are appended to the list as they are added.
-    ASSERT_TRUE(AddHouse("Zinc Row 3", "Zed", 100, 1, 2147483647));
-    ASSERT_TRUE(AddHouse("apple Yard 5", "hilltop", 2147483647, -1, -2147483647 - 1));
+    ASSERT_TRUE(AddHouse(NewHouse("Zinc Row 3", "Zed", 100, 1, 2147483647)));
+    ASSERT_TRUE(AddHouse(NewHouse("apple Yard 5", "hilltop", 2147483647, -1, -2147483647 - 1)));
     ASSERT_EQ(ColumnTexts(0).size(), 5);
     EXPECT_EQ(ColumnTexts(1).last(), "hilltop");
 
