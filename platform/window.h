@@ -27,13 +27,13 @@ enum class MessageKind {
     PageCancel,     // Cancel, Escape or the close box
 };
 
-// Notification codes of commands.
+// Notification codes of commands, each its own value.
 enum : int {
-    kCodeClicked = 0,     // menu choice, toolbar button, plain button click
-    kCodeDoubleClick = 5, // a double click on a button
-    kCodeEditChange = 0x300,
-    kCodeSelChange = 1, // list box or drop-down selection changed
-    kCodeShortcut = 1,  // a command given by a key of the shortcut table
+    kCodeClicked = 0,        // menu choice, toolbar button, plain button click
+    kCodeSelChange = 1,      // list box or drop-down selection changed
+    kCodeDoubleClick = 5,    // a double click on a button
+    kCodeEditChange = 0x300, // the text of an edit field or a drop-down's field changed
+    kCodeShortcut = 0x1000,  // a command given by a key of the shortcut table
 };
 
 struct Message {

@@ -12,8 +12,6 @@
 #include <QVariant>
 #include <QWindow>
 
-#include <unordered_set>
-
 #include "platform/controls.h"
 #include "platform/qt/list_view_widget.h"
 #include "platform/qt/menu_support.h"
@@ -103,18 +101,8 @@ void ClientArea::resizeEvent(QResizeEvent* event) {
     }
 }
 
-namespace {
-// Top-level windows that are gone, so that destroying one twice is harmless.
-std::unordered_set<const QWidget*> deletedFrames;
-} // namespace
-
-TopFrame::~TopFrame() {
-    deletedFrames.insert(this);
-}
-
 TopFrame::TopFrame(QWidget* owner, QMenuBar* menuBar)
     : QWidget(owner, Qt::Window), menuBar_(menuBar), client_(new ClientArea(this)) {
-    deletedFrames.erase(this);
     if (menuBar_ != nullptr) {
         menuBar_->setParent(this);
         menuBar_->setNativeMenuBar(false);
@@ -284,8 +272,8 @@ Window CreateTopWindow(const char* className, const char* title, unsigned frameS
 }
 
 void DestroyWindow(Window window) {
-    QWidget* widget = AsWidget(window);
-    if (widget == nullptr || deletedFrames.count(widget) != 0)
+    QWidget* widget = AsWidget(window); // null too for a window that is gone
+    if (widget == nullptr)
         return;
     if (TopFrame* frame = AsTopFrame(widget)) {
         if (frame->destroying)

@@ -3,12 +3,17 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "platform/qt/top_window.h"
 #include "platform_test_support.h"
 
 namespace {
@@ -55,6 +60,42 @@ TEST(TopWindow, CreateComesFirstWithTheClientSizeAlreadyRight) {
     DestroyWindow(window);
     Settle();
     recorder = Recorder();
+}
+
+// A window that is gone stays gone: destroying it again does nothing, and a
+// new widget made where it stood in memory is a window like any other. (The
+// sanitizers' allocator never gives the place again at once; there the
+// test checks only the new widget.)
+TEST(TopWindow, AWidgetWhereAFreedWindowStoodIsDestroyedAsAnyOther) {
+    const QWidget* freed = nullptr;
+    Window gone = nullptr;
+    {
+        TestWindow old(200, 100);
+        gone = old.window();
+        freed = old.frame();
+    }
+    DestroyWindow(gone);
+    Settle();
+
+    struct Filler : QWidget {
+        char pad[sizeof(TopFrame) - sizeof(QWidget)] = {};
+    };
+    std::vector<std::unique_ptr<Filler>> others;
+    QPointer<QWidget> widget;
+    for (int i = 0; i < 64 && widget == nullptr; ++i) {
+        auto made = std::make_unique<Filler>();
+        if (made.get() == freed || i == 63)
+            widget = made.release();
+        else
+            others.push_back(std::move(made));
+    }
+    SCOPED_TRACE(widget == freed ? "in the freed window's place" : "elsewhere");
+    DestroyWindow(gone);
+    Settle();
+    ASSERT_FALSE(widget.isNull()) << "destroying the gone window took another";
+    DestroyWindow(AsWindow(widget));
+    Settle();
+    EXPECT_TRUE(widget.isNull()) << "the new widget was not destroyed";
 }
 
 TEST(TopWindow, ResizeMessagesFollowTheClientArea) {
