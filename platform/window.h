@@ -86,15 +86,14 @@ struct WindowClass {
 
 bool RegisterWindowClass(const WindowClass& windowClass);
 
-enum : unsigned {
-    kFrameOverlapped = 1u << 0, // caption, system menu, sizing border, min and max boxes
-};
 constexpr int kDefaultPlace = -0x7fffffff; // the platform's default position or size
 
-// Creates a top-level window of a registered class: the handler hears Create
-// before this returns. x, y, width, height are the outer frame's.
-Window CreateTopWindow(const char* className, const char* title, unsigned frame, int x, int y,
-                       int width, int height, Window parent, Instance instance);
+// Creates a top-level window of a registered class, with the ordinary frame
+// (caption, system menu, sizing border, minimize and maximize boxes): the
+// handler hears Create before this returns. x, y, width, height are the
+// outer frame's.
+Window CreateTopWindow(const char* className, const char* title, int x, int y, int width,
+                       int height, Window parent, Instance instance);
 void ShowWindow(Window window, ShowState show);
 void PaintWindowNow(Window window); // paint at once
 void RepaintWindow(Window window);  // invalidate and repaint, children included
@@ -111,6 +110,7 @@ Window FindChild(Window parent, int id);
 Instance GetWindowInstance(Window window);
 
 // Moves children of one window in one batch; returns whether it was applied.
+// A batch that names a window that is gone (or none) is refused whole.
 struct ChildMove {
     Window window;
     int x, y;

@@ -208,9 +208,8 @@ long NotifyOwner(QWidget* control, Notification& notification) {
 
 // --- Creating and destroying ------------------------------------------------
 
-Window CreateTopWindow(const char* className, const char* title, unsigned frameStyle, int x, int y,
-                       int width, int height, Window parent, Instance instance) {
-    (void)frameStyle; // every top-level window has the ordinary overlapped frame
+Window CreateTopWindow(const char* className, const char* title, int x, int y, int width,
+                       int height, Window parent, Instance instance) {
     const WindowClass* windowClass = FindWindowClass(className);
     if (windowClass == nullptr)
         return nullptr;
@@ -433,9 +432,11 @@ Instance GetWindowInstance(Window window) {
 
 bool MoveChildren(std::span<const ChildMove> moves) {
     for (const ChildMove& move : moves) {
+        if (AsWidget(move.window) == nullptr)
+            return false;
+    }
+    for (const ChildMove& move : moves) {
         QWidget* widget = AsWidget(move.window);
-        if (widget == nullptr)
-            continue;
         int width = qMax(0, move.width);
         int height = qMax(0, move.height);
         if (WidgetDockEdge(widget) != DockEdge::None) {

@@ -311,15 +311,7 @@ TEST_F(ClipControlTest, ACutClipPlaysTheFramesItHolds) {
 // Empty chunks that the file's index lists after the last picture are
 // frames too: they show it on, and play waits them out.
 TEST_F(ClipControlTest, EmptyChunksAtTheEndRepeatTheLastPicture) {
-    ClipSpec spec;
-    spec.codec = ClipCodec::Rle8;
-    spec.width = counter::kWidth;
-    spec.height = counter::kHeight;
-    spec.frames = 6;
-    spec.rate = 15;
-    spec.keyInterval = 3;
-    spec.palette = kCounterPalette;
-    spec.draw = DrawCounterFrame;
+    ClipSpec spec = CounterClip(ClipCodec::Rle8, 6, 15, 3);
     spec.emptyTail = 4;
     const QString path = dir_.filePath("tail.avi");
     std::string error;

@@ -13,15 +13,7 @@
 
 QString WriteCounterClip(const QTemporaryDir& dir, const char* name, ClipCodec codec, int frames,
                          int rate, int keyInterval) {
-    ClipSpec spec;
-    spec.codec = codec;
-    spec.width = counter::kWidth;
-    spec.height = counter::kHeight;
-    spec.frames = frames;
-    spec.rate = rate;
-    spec.keyInterval = keyInterval;
-    spec.palette = kCounterPalette;
-    spec.draw = DrawCounterFrame;
+    const ClipSpec spec = CounterClip(codec, frames, rate, keyInterval);
     QString path = dir.filePath(QString::fromUtf8(name));
     std::string error;
     EXPECT_TRUE(WriteClip(path.toUtf8().constData(), spec, &error)) << error;

@@ -145,6 +145,18 @@ TEST_F(WindowTest, ViewsFollowTheClientAreaAt403By300) {
     EXPECT_EQ(AsWidget(appState.houseList)->geometry(), QRect(100, 27, 303, 254));
 }
 
+// A child that is gone refuses the layout: the message tells it, and the
+// other children keep their sizes.
+TEST_F(WindowTest, ALayoutThatCannotBeAppliedSaysSo) {
+    const QRect list = AsWidget(appState.houseList)->geometry();
+    delete AsWidget(appState.cityTree);
+    ModalScript script;
+    Frame()->resize(Frame()->width() + 40, Frame()->height() + 30);
+    QApplication::processEvents();
+    EXPECT_EQ(script.Messages(), QStringList{"Window resizing failed!"});
+    EXPECT_EQ(AsWidget(appState.houseList)->geometry(), list);
+}
+
 TEST_F(WindowTest, LoadedCitiesShowNewestFirstUnderACollapsedRoot) {
     LoadListing(kListing);
     EXPECT_EQ(TopLevelLabels(), QStringList{"For Sale"});

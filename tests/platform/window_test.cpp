@@ -37,8 +37,8 @@ TEST(TopWindow, CreateComesFirstWithTheClientSizeAlreadyRight) {
     WindowClass windowClass{"SizeAtCreate",    SizeAtCreateProc, 0,         TestInstance(), 400,
                             CursorKind::Arrow, 0xFFFFFF,         "TestMenu"};
     ASSERT_TRUE(RegisterWindowClass(windowClass));
-    Window window = CreateTopWindow("sizeatcreate", "Sized", kFrameOverlapped, 50, 50, 500, 400,
-                                    nullptr, TestInstance());
+    Window window =
+        CreateTopWindow("sizeatcreate", "Sized", 50, 50, 500, 400, nullptr, TestInstance());
     ASSERT_NE(window, nullptr);
     ASSERT_GE(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].kind, MessageKind::Create);
@@ -144,6 +144,14 @@ TEST(TopWindow, ChildrenLiveInTheClientAreaAndAreFoundByNumber) {
     EXPECT_EQ(AsWidget(tree)->geometry(), QRect(10, 30, 120, 150));
     ChildMove resize{tree, 0, 0, 90, 80, true};
     EXPECT_TRUE(MoveChildren({&resize, 1}));
+    EXPECT_EQ(AsWidget(tree)->geometry(), QRect(10, 30, 90, 80));
+
+    // A batch that names a window that is gone is refused whole.
+    Window gone = CreateTreeView(test.window(), 1004, 0, 0, 10, 10, kTreeBorder);
+    DestroyWindow(gone);
+    Settle();
+    const ChildMove batch[] = {{tree, 0, 0, 50, 50, true}, {gone, 0, 0, 50, 50, true}};
+    EXPECT_FALSE(MoveChildren(batch));
     EXPECT_EQ(AsWidget(tree)->geometry(), QRect(10, 30, 90, 80));
 }
 

@@ -174,8 +174,7 @@ TEST(PdlgDialog, DialogsSitOverTheirOwner) {
     static const WindowClass ownerClass = {"PdlgOwner", OwnerProc,         0,        TestInstance(),
                                            0,           CursorKind::Arrow, 0xFFFFFF, "OwnerMenu"};
     ASSERT_TRUE(RegisterWindowClass(ownerClass));
-    Window owner = CreateTopWindow("PdlgOwner", "Owner", kFrameOverlapped, 40, 30, 700, 500,
-                                   nullptr, TestInstance());
+    Window owner = CreateTopWindow("PdlgOwner", "Owner", 40, 30, 700, 500, nullptr, TestInstance());
     ASSERT_NE(owner, nullptr);
     ShowWindow(owner, ShowState::Normal);
     QWidget* ownerWidget = AsWidget(owner);
