@@ -55,12 +55,10 @@ QFileDialog* AsFileDialog(QWidget* modal) {
     return dialog;
 }
 
-// Dismisses the next message box and remembers its text; anything else that
-// shows instead is a failure.
-void DismissNextMessageBox(QString* text) {
-    OnNextModal([text](QWidget* modal) {
+// Dismisses the next message box and remembers its text.
+void DismissNextMessageBox(ModalScript& script, QString* text) {
+    script.OnMessage([text](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr) << "expected a message box";
         *text = box->text();
         box->accept();
     });
@@ -72,7 +70,8 @@ TEST(PdlgFileDialog, OpenAddsTheDefaultExtensionAndRefusesAMissingFile) {
     Request open(dir.path(), "Open a File", "*.txt", kOpenOptions);
     QString refusal, help;
     bool stayedOpen = false;
-    OnNextModal([&](QWidget* modal) {
+    ModalScript script;
+    script.Then([&](QWidget* modal) {
         QFileDialog* dialog = AsFileDialog(modal);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), "Open a File");
@@ -84,10 +83,10 @@ TEST(PdlgFileDialog, OpenAddsTheDefaultExtensionAndRefusesAMissingFile) {
             if (button->text() == "Help")
                 helpButton = button;
         ASSERT_NE(helpButton, nullptr);
-        DismissNextMessageBox(&help);
+        DismissNextMessageBox(script, &help);
         QTest::mouseClick(helpButton, Qt::LeftButton);
 
-        DismissNextMessageBox(&refusal);
+        DismissNextMessageBox(script, &refusal);
         ChooseFile(dialog, "missing.txt");
         stayedOpen = dialog->isVisible();
         ChooseFile(dialog, "homes");
@@ -111,7 +110,8 @@ TEST(PdlgFileDialog, WithoutAFolderItStartsWhereTheLastFileWasChosen) {
         Request request(QString(), save ? "Save File As" : "Open a File", "txt", 0);
         request.request.initialFolder = nullptr;
         QString folder;
-        OnNextModal([&](QWidget* modal) {
+        ModalScript script;
+        script.Then([&](QWidget* modal) {
             QFileDialog* dialog = AsFileDialog(modal);
             ASSERT_NE(dialog, nullptr);
             folder = dialog->directory().absolutePath();
@@ -122,7 +122,8 @@ TEST(PdlgFileDialog, WithoutAFolderItStartsWhereTheLastFileWasChosen) {
     };
     auto choose = [](const QString& folder, const QString& name, bool save) {
         Request request(folder, "Choose", "txt", 0);
-        OnNextModal([&](QWidget* modal) { ChooseFile(AsFileDialog(modal), name); });
+        ModalScript script;
+        script.Then([&](QWidget* modal) { ChooseFile(AsFileDialog(modal), name); });
         ASSERT_TRUE(save ? RunSaveFileDialog(request.request) : RunOpenFileDialog(request.request));
     };
     const QString program = QCoreApplication::applicationName();
@@ -139,7 +140,8 @@ TEST(PdlgFileDialog, WithoutAFolderItStartsWhereTheLastFileWasChosen) {
     {
         // Cancelling remembers nothing.
         Request request(first.path(), "Open a File", "txt", 0);
-        OnNextModal([](QWidget* modal) { AsFileDialog(modal)->reject(); });
+        ModalScript script;
+        script.Then([](QWidget* modal) { AsFileDialog(modal)->reject(); });
         EXPECT_FALSE(RunOpenFileDialog(request.request));
     }
     EXPECT_EQ(startFolder(true), second.path());
@@ -158,7 +160,8 @@ TEST(PdlgFileDialog, TextFilterShowsNamesWhateverTheirCase) {
     WriteFile(dir.filePath("notes.doc"), "x");
     Request open(dir.path(), "Open a File", "*.txt", kOpenOptions);
     QStringList listed;
-    OnNextModal([&](QWidget* modal) {
+    ModalScript script;
+    script.Then([&](QWidget* modal) {
         QFileDialog* dialog = AsFileDialog(modal);
         ASSERT_NE(dialog, nullptr);
         // The names the dialog's own list offers, as it reads the folder.
@@ -194,7 +197,8 @@ TEST(PdlgFileDialog, TheFolderViewsColumnsShowWhole) {
         font.setPointSize(points);
         QApplication::setFont(font);
         Request open(dir.path(), "Open a File", "*.txt", kOpenOptions);
-        OnNextModal([&](QWidget* modal) {
+        ModalScript script;
+        script.Then([&](QWidget* modal) {
             QFileDialog* dialog = AsFileDialog(modal);
             ASSERT_NE(dialog, nullptr);
             auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -228,7 +232,8 @@ TEST(PdlgFileDialog, TheFolderViewsColumnsShowWhole) {
 TEST(PdlgFileDialog, CancelFailsWithCodeZero) {
     QTemporaryDir dir;
     Request open(dir.path(), "Open a File", "*.txt", kOpenOptions);
-    OnNextModal([](QWidget* modal) {
+    ModalScript script;
+    script.Then([](QWidget* modal) {
         ASSERT_NE(AsFileDialog(modal), nullptr);
         QTest::keyClick(modal, Qt::Key_Escape);
     });
@@ -242,24 +247,15 @@ TEST(PdlgFileDialog, SaveAsReplacesAnExistingFileWithoutAsking) {
     WriteFile(dir.filePath("homes.txt"), "old");
     Request save(dir.path(), "Save File As", "txt", 0);
     save.request.options = 0;
-    bool asked = false;
-    OnNextModal([&](QWidget* modal) {
+    // Any question about replacing the file would be answered Yes, and told.
+    ModalScript script;
+    script.Answer("Yes").Then([&](QWidget* modal) {
         QFileDialog* dialog = AsFileDialog(modal);
         ASSERT_NE(dialog, nullptr);
-        // Any question about replacing the file would show up here first.
-        OnNextModal([&](QWidget* other) {
-            if (auto* box = qobject_cast<QMessageBox*>(other)) {
-                asked = true;
-                if (QAbstractButton* yes = box->button(QMessageBox::Yes))
-                    yes->click();
-                else
-                    box->accept();
-            }
-        });
         ChooseFile(dialog, "homes");
     });
     ASSERT_TRUE(RunSaveFileDialog(save.request));
-    EXPECT_FALSE(asked);
+    EXPECT_TRUE(script.Messages().isEmpty()) << script.Messages().join('|').toStdString();
     EXPECT_STREQ(save.path, QFile::encodeName(dir.filePath("homes.txt")).constData());
     EXPECT_STREQ(save.title, "homes.txt");
 }
@@ -269,7 +265,8 @@ TEST(PdlgFileDialog, APathTooLongForTheBufferFailsWithBufferTooSmall) {
     QString deep = dir.path() + "/" + QString(100, 'a') + "/" + QString(100, 'b');
     ASSERT_TRUE(QDir().mkpath(deep));
     Request save(deep, "Save File As", "txt", 0);
-    OnNextModal([](QWidget* modal) {
+    ModalScript script;
+    script.Then([](QWidget* modal) {
         QFileDialog* dialog = AsFileDialog(modal);
         ASSERT_NE(dialog, nullptr);
         ChooseFile(dialog, QString(70, 'c'));
