@@ -52,11 +52,11 @@ void WithDemoDialog(const std::function<void(QWidget* dialog, QWidget* control)>
 class ClipDemoTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
+        ASSERT_FALSE(dir_.Path().empty());
         // Five frames a second: every frame stands long enough to be read.
         clip_ = WriteCounterClip(dir_, "TARVO.AVI", ClipCodec::Rle8, 40, 5, 8);
         previous_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
+        QDir::setCurrent(QtPath(dir_));
     }
     void TearDown() override {
         QDir::setCurrent(previous_);
@@ -78,7 +78,7 @@ class ClipDemoTest : public ::testing::Test {
         return ClipDemoMain(instance, ShowState::Normal);
     }
 
-    QTemporaryDir dir_;
+    TempFolder dir_;
     QString clip_;
     QString previous_;
 };

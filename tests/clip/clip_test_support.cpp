@@ -11,10 +11,10 @@
 
 #include <cstdlib>
 
-QString WriteCounterClip(const QTemporaryDir& dir, const char* name, ClipCodec codec, int frames,
+QString WriteCounterClip(const TempFolder& dir, const char* name, ClipCodec codec, int frames,
                          int rate, int keyInterval) {
     const ClipSpec spec = CounterClip(codec, frames, rate, keyInterval);
-    QString path = dir.filePath(QString::fromUtf8(name));
+    QString path = QtFile(dir, QString::fromUtf8(name));
     std::string error;
     EXPECT_TRUE(WriteClip(path.toUtf8().constData(), spec, &error)) << error;
     return path;
