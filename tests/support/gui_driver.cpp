@@ -195,12 +195,14 @@ void ModalScript::Poll() {
             return;
     }
     QPointer<QWidget> guarded(widget);
-    const QString name = qobject_cast<QMessageBox*>(widget) != nullptr
-                             ? qobject_cast<QMessageBox*>(widget)->text()
-                             : widget->windowTitle();
     Watched watched;
     watched.widget = guarded;
-    watched.name = name;
+    if (auto* box = qobject_cast<QMessageBox*>(widget))
+        watched.name = box->text();
+    else if (auto* menu = qobject_cast<QMenu*>(widget))
+        watched.name = ItemTexts(menu);
+    else
+        watched.name = widget->windowTitle();
     seen_.push_back(watched);
     const size_t index = seen_.size() - 1;
     Step step = NextStep(widget);
