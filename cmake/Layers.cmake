@@ -6,6 +6,10 @@
 # in dialogs/ finds nothing. The programs' code is written against these
 # roots; the tests, tools and benchmarks see the whole tree.
 #
+# A name that climbs out of its folder ("../mainwin/app_state.h") would reach
+# past the roots: the test layers_includes (cmake/CheckLayerIncludes.cmake)
+# fails on one.
+#
 # FFmpeg's headers stand on the system path, where any file could reach
 # them. Every file of the programs outside platform/clip/ gets, ahead of the
 # system path, a folder in which each of FFmpeg's headers is a stand-in that
