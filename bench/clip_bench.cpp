@@ -207,10 +207,7 @@ class PlainSeeker {
                          dstStride) == frame_->height;
     }
 
-    struct ScalerFree {
-        void operator()(SwsContext* s) const { sws_freeContext(s); }
-    };
-    std::unique_ptr<SwsContext, ScalerFree> scaler_;
+    ffmpeg::ScalerPtr scaler_;
     AVPixelFormat scalerFormat_ = AV_PIX_FMT_NONE;
     std::vector<uint8_t> converted_;
     int decoded_ = 0;

@@ -70,8 +70,8 @@ Window MakeFloorList() {
                             CursorKind::Arrow, 0xFFFFFF,        nullptr};
     if (!RegisterWindowClass(windowClass))
         return nullptr;
-    Window window = CreateTopWindow("BenchFloorClass", "Floor", kFrameOverlapped, 50, 50, 500, 400,
-                                    nullptr, TheInstance());
+    Window window =
+        CreateTopWindow("BenchFloorClass", "Floor", 50, 50, 500, 400, nullptr, TheInstance());
     if (window == nullptr)
         return nullptr;
     ShowWindow(window, ShowState::Normal);

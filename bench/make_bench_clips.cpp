@@ -18,19 +18,18 @@ int main(int argc, char** argv) {
         const std::string path = std::string(argv[1]) + "/" + clip.name;
         if (std::filesystem::exists(path))
             continue;
-        ClipSpec spec;
-        spec.codec = clip.codec;
-        spec.width = clip.width;
-        spec.height = clip.height;
-        spec.frames = clip.frames;
-        spec.rate = clip.rate;
-        spec.keyInterval = clip.keyInterval;
-        spec.encoder = clip.encoder;
-        spec.bFrames = clip.bFrames;
-        spec.palette = bench::Palette();
-        spec.draw = [&clip](int frame, uint8_t* pixels) {
-            bench::DrawFrame(frame, clip.width, clip.height, pixels);
-        };
+        const ClipSpec spec = {.codec = clip.codec,
+                               .width = clip.width,
+                               .height = clip.height,
+                               .frames = clip.frames,
+                               .rate = clip.rate,
+                               .keyInterval = clip.keyInterval,
+                               .palette = bench::Palette(),
+                               .encoder = clip.encoder,
+                               .bFrames = clip.bFrames,
+                               .draw = [&clip](int frame, uint8_t* pixels) {
+                                   bench::DrawFrame(frame, clip.width, clip.height, pixels);
+                               }};
         // Written beside its name and renamed, so that a broken run leaves no clip.
         const std::string part = path + ".part";
         std::string why;

@@ -22,6 +22,10 @@ enum : int {
     kDemoQuit = kOkButton, // the default button
 };
 
+// The About box's dialog template and the main window's class.
+constexpr char kAboutDialog[] = "AboutBox";
+constexpr char kMainClassName[] = "SampleWClass";
+
 constexpr int kClipDemoIcon = 300;
 constexpr int kLastSeekFrame = 32;
 

@@ -42,7 +42,7 @@ const ControlDef kAboutControls[] = {
 
 const DialogDef kDialogs[] = {
     {kDemoDialog, "Animation Demo", 0, 0, 304, 146, false, kDemoControls},
-    {"AboutBox", "About the Kindral Control Sample", 160, 78, 144, 77, true, kAboutControls},
+    {kAboutDialog, "About the Kindral Control Sample", 160, 78, 144, 77, true, kAboutControls},
 };
 
 const ImageDef kImages[] = {

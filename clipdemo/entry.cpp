@@ -4,7 +4,7 @@
 int ClipDemoMain(Instance instance, ShowState show) {
     InitStandardControls();
     const WindowClass windowClass = {
-        .name = "SampleWClass",
+        .name = kMainClassName,
         .proc = MainWndProc,
         .style = 0,
         .instance = instance,
@@ -15,9 +15,8 @@ int ClipDemoMain(Instance instance, ShowState show) {
     };
     if (!RegisterWindowClass(windowClass))
         return 0;
-    Window window =
-        CreateTopWindow("SampleWClass", "Kindral Control Sample", kFrameOverlapped, kDefaultPlace,
-                        kDefaultPlace, kDefaultPlace, kDefaultPlace, nullptr, instance);
+    Window window = CreateTopWindow(kMainClassName, "Kindral Control Sample", kDefaultPlace,
+                                    kDefaultPlace, kDefaultPlace, kDefaultPlace, nullptr, instance);
     if (window == nullptr)
         return 0;
     ShowWindow(window, show);

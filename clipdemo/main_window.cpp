@@ -17,7 +17,7 @@ long MainWndProc(Window window, const Message& message) {
             RequestQuit(0);
             return 0;
         case kCmdAbout:
-            RunDialog(GetWindowInstance(window), "AboutBox", window, AboutDlgProc);
+            RunDialog(GetWindowInstance(window), kAboutDialog, window, AboutDlgProc);
             return 0;
         default:
             break;

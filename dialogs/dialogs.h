@@ -24,6 +24,8 @@ int OpenListingFile(Window owner);
 int OpenListingFileAt(Window owner, const char* path);
 int WriteListingFile(Window owner);
 int SaveListingAs(Window owner);
+// Shows the message of a file dialog's extended error code (0, a
+// cancelled dialog, shows nothing). "CD" is the file dialog.
 void ProcessCDError(unsigned code, Window owner);
 
 // The current file path (260 characters), shared by the file commands.

@@ -16,7 +16,6 @@
 namespace {
 
 char currentFilePath[kFilePathSize];
-char currentFileTitle[kFilePathSize];
 
 const FileFilter kListingFilters[] = {
     {"Text Files (*.TXT)", "*.TXT"},
@@ -68,7 +67,6 @@ FileDialogRequest MakeFileRequest(Window owner, ChosenFile& chosen, const char* 
 
 void MakeCurrent(const ChosenFile& chosen) {
     std::snprintf(currentFilePath, sizeof currentFilePath, "%s", chosen.path);
-    std::snprintf(currentFileTitle, sizeof currentFileTitle, "%s", chosen.title);
 }
 
 // Reads the whole file; false after the failure has been shown. The file is
@@ -194,5 +192,4 @@ const char* CurrentFilePath() {
 
 void SetCurrentFilePath(const char* path) {
     std::snprintf(currentFilePath, sizeof currentFilePath, "%s", path != nullptr ? path : "");
-    currentFileTitle[0] = '\0';
 }

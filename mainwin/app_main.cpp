@@ -42,8 +42,8 @@ bool RegisterMainClass(Instance instance) {
 
 bool CreateMainWindow(Instance instance, ShowState show) {
     appState.instance = instance;
-    appState.mainWindow = CreateTopWindow(kMainClassName, "Domivale Sample", kFrameOverlapped, 50,
-                                          50, 500, 400, nullptr, instance);
+    appState.mainWindow =
+        CreateTopWindow(kMainClassName, kPlainTitle, 50, 50, 500, 400, nullptr, instance);
     if (appState.mainWindow == nullptr)
         return false;
     ShowWindow(appState.mainWindow, show);

@@ -2,7 +2,6 @@
 #include "mainwin/bars.h"
 
 #include <cstdio>
-#include <iterator>
 
 #include "listing/listing_store.h"
 #include "mainwin/app_state.h"
@@ -14,26 +13,24 @@ namespace {
 constexpr int kFileImageNew = 6;
 constexpr int kFileImageOpen = 7;
 constexpr int kFileImageSave = 8;
-// Standard small view images, raised by the base they land at.
+// Standard small view images.
 constexpr int kViewImageLargeIcons = 0;
 constexpr int kViewImageSmallIcons = 1;
 constexpr int kViewImageList = 2;
 constexpr int kViewImageDetails = 3;
 
-// New, Open, Save and the separator, on the standard file images.
-const ToolButton kFileButtons[] = {
-    {kFileImageNew, kCmdNew, true, false},
-    {kFileImageOpen, kCmdOpen, true, false},
-    {kFileImageSave, kCmdSave, true, false},
-    {0, 0, true, true},
-};
+constexpr StandardImages kFile = StandardImages::SmallFile;
+constexpr StandardImages kView = StandardImages::SmallView;
 
-// The four views, on the standard view images.
-const ToolButton kViewButtons[] = {
-    {kViewImageLargeIcons, kCmdLargeIcons, true, false},
-    {kViewImageSmallIcons, kCmdSmallIcons, true, false},
-    {kViewImageList, kCmdListView, true, false},
-    {kViewImageDetails, kCmdReportView, true, false},
+const MainToolbarEntry kMainToolbar[] = {
+    {kFile, {kFileImageNew, kCmdNew, true, false}},
+    {kFile, {kFileImageOpen, kCmdOpen, true, false}},
+    {kFile, {kFileImageSave, kCmdSave, true, false}},
+    {kFile, {0, 0, true, true}},
+    {kView, {kViewImageLargeIcons, kCmdLargeIcons, true, false}},
+    {kView, {kViewImageSmallIcons, kCmdSmallIcons, true, false}},
+    {kView, {kViewImageList, kCmdListView, true, false}},
+    {kView, {kViewImageDetails, kCmdReportView, true, false}},
 };
 
 constexpr int kLabelSize = 32;
@@ -42,22 +39,28 @@ char countLabel[kLabelSize];
 
 } // namespace
 
+std::span<const MainToolbarEntry> MainToolbarEntries() {
+    return kMainToolbar;
+}
+
 Window CreateMainToolbar(Window mainWindow) {
     Window toolbar = CreateToolbar(mainWindow, kToolbarId, true);
     if (toolbar == nullptr)
         return nullptr;
 
-    AddStandardImages(toolbar, StandardImages::SmallFile);
-    AddToolButtons(toolbar, kFileButtons);
-    // A copy of the view buttons, raised by the base their images land at in
-    // this toolbar.
-    const int base = AddStandardImages(toolbar, StandardImages::SmallView);
-    ToolButton viewButtons[std::size(kViewButtons)];
-    for (size_t i = 0; i < std::size(kViewButtons); ++i) {
-        viewButtons[i] = kViewButtons[i];
-        viewButtons[i].image += base;
+    // Each set of images is appended when its first button comes, and every
+    // button's image is raised by the index at which its set landed.
+    int base[] = {-1, -1}; // by StandardImages
+    for (const MainToolbarEntry& entry : kMainToolbar) {
+        ToolButton button = entry.button;
+        if (!button.separator) {
+            int& setBase = base[static_cast<int>(entry.images)];
+            if (setBase < 0)
+                setBase = AddStandardImages(toolbar, entry.images);
+            button.image += setBase;
+        }
+        AddToolButtons(toolbar, {&button, 1});
     }
-    AddToolButtons(toolbar, viewButtons);
     return toolbar;
 }
 

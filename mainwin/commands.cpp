@@ -89,8 +89,9 @@ void StartNewListing(Window mainWindow) {
     FocusCityTree();
 }
 
-// Keys that act on the house list's selected row do nothing without one.
-bool WantsSelectedRow(const Message& message) {
+// Keys that act on the house list's selected row do nothing without one:
+// true when the command came by such a key and no row is selected.
+bool IsShortcutWithoutSelectedRow(const Message& message) {
     if (message.code != kCodeShortcut)
         return false;
     return appState.houseList == nullptr || GetSelectedListRow(appState.houseList) < 0;
@@ -145,7 +146,7 @@ long OnMainCommand(Window mainWindow, const Message& message) {
         AddHouseByDialog(mainWindow);
         break;
     case kCmdRemoveHouse:
-        if (WantsSelectedRow(message))
+        if (IsShortcutWithoutSelectedRow(message))
             break;
         RunDialog(appState.instance, kRemoveHouseDialog, mainWindow, RemoveHouseDlgProc);
         RefreshStatusBar();
@@ -154,7 +155,7 @@ long OnMainCommand(Window mainWindow, const Message& message) {
         AddCityByDialog(mainWindow);
         break;
     case kCmdHouseProperties:
-        if (WantsSelectedRow(message))
+        if (IsShortcutWithoutSelectedRow(message))
             break;
         // Whatever the sheet's result, the rows and the tally show the records as they are.
         ShowHouseProperties(mainWindow);

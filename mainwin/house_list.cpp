@@ -209,10 +209,6 @@ void LV_SetView(Window list, int command) {
         SetListMode(list, mode);
 }
 
-void LV_DeleteRow(Window list, int row) {
-    DeleteListRow(list, row);
-}
-
 void LV_DeleteHouseRow(Window list, int house) {
     DeleteListRowByTag(list, house);
 }

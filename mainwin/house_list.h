@@ -12,7 +12,6 @@ long LV_Notify(Notification& notification);
 int LV_CompareHouses(long tagA, long tagB, long column);
 // command: 120 icons, 121 small icons, 122 list, 123 report; others do nothing.
 void LV_SetView(Window list, int command);
-void LV_DeleteRow(Window list, int row);
 // Deletes the row whose tag is `house`, wherever a sort has put it.
 void LV_DeleteHouseRow(Window list, int house);
 void LV_DeleteAll(Window list);

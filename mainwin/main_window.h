@@ -30,7 +30,9 @@ void OpenStartFile(Window mainWindow, const char* path);
 // MakeTitleFromOpenedPath makes it; after a Save As, the whole path.
 enum class TitleNaming { Opened, Saved };
 void SetTitleNaming(TitleNaming naming);
-// The title for the current file ("Domivale Sample" while there is none),
+// The main window's title while there is no current file.
+constexpr char kPlainTitle[] = "Domivale Sample";
+// The title for the current file (kPlainTitle while there is none),
 // followed by "*" while the listing has unsaved changes.
 void UpdateWindowTitle(Window mainWindow);
 // Before a command that drops the listing: with unsaved changes, asks

@@ -7,10 +7,24 @@
 
 template <typename Handle, void (*Destroy)(Handle)> struct Pending {
     Handle handle;
+
+    Pending(Handle made) : handle(made) {}
     ~Pending() {
         if (handle != nullptr)
             Destroy(handle);
     }
+    // One holder takes a handle down: a holder moves, it is never copied.
+    Pending(Pending&& other) noexcept : handle(other.Release()) {}
+    Pending& operator=(Pending&& other) noexcept {
+        if (this != &other) {
+            Pending gone(handle);
+            handle = other.Release();
+        }
+        return *this;
+    }
+    Pending(const Pending&) = delete;
+    Pending& operator=(const Pending&) = delete;
+
     Handle Release() {
         Handle given = handle;
         handle = nullptr;

@@ -10,8 +10,6 @@
 
 namespace {
 
-const char kPlainTitle[] = "Domivale Sample";
-
 TitleNaming titleNaming = TitleNaming::Opened;
 
 enum Answer { kAnswerSave = 1, kAnswerDiscard, kAnswerCancel };

@@ -44,7 +44,6 @@ bool IsMenuItemGrayed(Menu menu, int command);
 // Checks `check` with a radio mark and clears the marks of the other items
 // from `first` to `last`.
 bool CheckMenuRadioItem(Menu menu, int first, int last, int check);
-bool IsMenuItemChecked(Menu menu, int command);
 void RedrawMenuBar(Window window);
 // Shows a popup menu with its top-left corner at a screen position and waits
 // for the choice, which it delivers to owner's handler as a command (code

@@ -22,7 +22,6 @@ enum : unsigned {
 enum : unsigned {
     kDialogCancelled = 0,
     kDialogFailure = 0xFFFF,
-    kDialogInvalidName = 0x3002,
     kDialogBufferTooSmall = 0x3003,
 };
 

@@ -27,13 +27,13 @@ enum class MessageKind {
     PageCancel,     // Cancel, Escape or the close box
 };
 
-// Notification codes of commands.
+// Notification codes of commands, each its own value.
 enum : int {
-    kCodeClicked = 0,     // menu choice, toolbar button, plain button click
-    kCodeDoubleClick = 5, // a double click on a button
-    kCodeEditChange = 0x300,
-    kCodeSelChange = 1, // list box or drop-down selection changed
-    kCodeShortcut = 1,  // a command given by a key of the shortcut table
+    kCodeClicked = 0,        // menu choice, toolbar button, plain button click
+    kCodeSelChange = 1,      // list box or drop-down selection changed
+    kCodeDoubleClick = 5,    // a double click on a button
+    kCodeEditChange = 0x300, // the text of an edit field or a drop-down's field changed
+    kCodeShortcut = 0x1000,  // a command given by a key of the shortcut table
 };
 
 struct Message {
@@ -86,15 +86,14 @@ struct WindowClass {
 
 bool RegisterWindowClass(const WindowClass& windowClass);
 
-enum : unsigned {
-    kFrameOverlapped = 1u << 0, // caption, system menu, sizing border, min and max boxes
-};
 constexpr int kDefaultPlace = -0x7fffffff; // the platform's default position or size
 
-// Creates a top-level window of a registered class: the handler hears Create
-// before this returns. x, y, width, height are the outer frame's.
-Window CreateTopWindow(const char* className, const char* title, unsigned frame, int x, int y,
-                       int width, int height, Window parent, Instance instance);
+// Creates a top-level window of a registered class, with the ordinary frame
+// (caption, system menu, sizing border, minimize and maximize boxes): the
+// handler hears Create before this returns. x, y, width, height are the
+// outer frame's.
+Window CreateTopWindow(const char* className, const char* title, int x, int y, int width,
+                       int height, Window parent, Instance instance);
 void ShowWindow(Window window, ShowState show);
 void PaintWindowNow(Window window); // paint at once
 void RepaintWindow(Window window);  // invalidate and repaint, children included
@@ -111,6 +110,7 @@ Window FindChild(Window parent, int id);
 Instance GetWindowInstance(Window window);
 
 // Moves children of one window in one batch; returns whether it was applied.
+// A batch that names a window that is gone (or none) is refused whole.
 struct ChildMove {
     Window window;
     int x, y;

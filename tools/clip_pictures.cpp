@@ -50,6 +50,17 @@ void DrawCounterFrame(int frame, uint8_t* pixels) {
     canvas.Fill(kBarLeft, kBarTop, kBarRight, kBarBottom, kCounterBar);
 }
 
+ClipSpec CounterClip(ClipCodec codec, int frames, int rate, int keyInterval) {
+    return {.codec = codec,
+            .width = counter::kWidth,
+            .height = counter::kHeight,
+            .frames = frames,
+            .rate = rate,
+            .keyInterval = keyInterval,
+            .palette = kCounterPalette,
+            .draw = DrawCounterFrame};
+}
+
 // --- the house ---------------------------------------------------------------------
 
 namespace {

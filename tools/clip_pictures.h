@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "tools/clip_writer.h"
+
 // --- Counter frames ----------------------------------------------------------
 // A frame shows its number in binary as a row of cells across its top half
 // (bit 0 on the left; lit cells white, others black) on a teal background,
@@ -32,6 +34,8 @@ constexpr uint32_t kBar = 0xFF8000;
 
 extern const uint32_t kCounterPalette[256]; // 0xRRGGBB
 void DrawCounterFrame(int frame, uint8_t* pixels);
+// A clip of `frames` counter frames.
+ClipSpec CounterClip(ClipCodec codec, int frames, int rate, int keyInterval);
 
 // --- The demo clip -------------------------------------------------------------
 // A house under a night sky whose windows light up one by one, then go dark,

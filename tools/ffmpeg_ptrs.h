@@ -4,6 +4,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
 }
 
 #include <memory>
@@ -31,11 +32,15 @@ struct FrameFree {
 struct PacketFree {
     void operator()(AVPacket* p) const { av_packet_free(&p); }
 };
+struct ScalerFree {
+    void operator()(SwsContext* s) const { sws_freeContext(s); }
+};
 
 using OutputFormatPtr = std::unique_ptr<AVFormatContext, OutputFormatFree>;
 using InputFormatPtr = std::unique_ptr<AVFormatContext, InputFormatClose>;
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecFree>;
 using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
+using ScalerPtr = std::unique_ptr<SwsContext, ScalerFree>;
 
 } // namespace ffmpeg

@@ -46,25 +46,20 @@ int main(int argc, char** argv) {
     ClipSpec spec;
     const char* out = nullptr;
     if (argc == 3 && std::strcmp(argv[1], "demo") == 0) {
-        spec.codec = ClipCodec::Rle8;
-        spec.width = kHouseWidth;
-        spec.height = kHouseHeight;
-        spec.frames = kHouseFrames;
-        spec.rate = kHouseRate;
-        spec.keyInterval = 10;
-        spec.palette = kHousePalette;
-        spec.draw = DrawHouseFrame;
+        spec = {.codec = ClipCodec::Rle8,
+                .width = kHouseWidth,
+                .height = kHouseHeight,
+                .frames = kHouseFrames,
+                .rate = kHouseRate,
+                .keyInterval = 10,
+                .palette = kHousePalette,
+                .draw = DrawHouseFrame};
         out = argv[2];
     } else if (argc == 7 && std::strcmp(argv[1], "counter") == 0) {
-        if (!ParseCodec(argv[2], &spec.codec))
+        ClipCodec codec;
+        if (!ParseCodec(argv[2], &codec))
             return Usage();
-        spec.width = counter::kWidth;
-        spec.height = counter::kHeight;
-        spec.frames = std::atoi(argv[3]);
-        spec.rate = std::atoi(argv[4]);
-        spec.keyInterval = std::atoi(argv[5]);
-        spec.palette = kCounterPalette;
-        spec.draw = DrawCounterFrame;
+        spec = CounterClip(codec, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
         out = argv[6];
     } else {
         return Usage();

@@ -105,15 +105,14 @@ int main(int argc, char** argv) {
     };
     bool ok = true;
     for (const Seed& seed : seeds) {
-        ClipSpec spec;
-        spec.codec = seed.codec;
-        spec.width = kSeedWidth;
-        spec.height = kSeedHeight;
-        spec.frames = seed.frames;
-        spec.rate = seed.rate;
-        spec.keyInterval = seed.keyInterval;
-        spec.palette = kBandPalette;
-        spec.draw = seed.draw;
+        const ClipSpec spec = {.codec = seed.codec,
+                               .width = kSeedWidth,
+                               .height = kSeedHeight,
+                               .frames = seed.frames,
+                               .rate = seed.rate,
+                               .keyInterval = seed.keyInterval,
+                               .palette = kBandPalette,
+                               .draw = seed.draw};
         const std::string path = std::string(argv[1]) + "/" + seed.name;
         std::string error;
         if (!WriteClip(path.c_str(), spec, &error)) {
@@ -122,38 +121,28 @@ int main(int argc, char** argv) {
         }
     }
     // One clip of our counter frames, as the tests use them.
-    ClipSpec counter;
-    counter.codec = ClipCodec::Rle8;
-    counter.width = counter::kWidth;
-    counter.height = counter::kHeight;
-    counter.frames = 5;
-    counter.rate = 15;
-    counter.keyInterval = 2;
-    counter.palette = kCounterPalette;
-    counter.draw = DrawCounterFrame;
     const std::string path = std::string(argv[1]) + "/counter-rle8-5.avi";
     std::string error;
-    if (!WriteClip(path.c_str(), counter, &error)) {
+    if (!WriteClip(path.c_str(), CounterClip(ClipCodec::Rle8, 5, 15, 2), &error)) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
         ok = false;
     }
     for (int i = 0; i < 256; ++i)
         kGradientPalette[i] = static_cast<uint32_t>(i * 0x010101) ^ (i & 0x80 ? 0x3000C0 : 0);
     for (const NamedSeed& seed : kNamedSeeds) {
-        ClipSpec spec;
-        spec.codec = ClipCodec::Named;
-        spec.encoder = seed.encoder;
-        spec.bFrames = seed.bFrames;
-        spec.width = seed.width;
-        spec.height = seed.height;
-        spec.frames = 12;
-        spec.rate = 10;
-        spec.keyInterval = 6;
-        spec.palette = kGradientPalette;
         const int width = seed.width, height = seed.height;
-        spec.draw = [width, height](int frame, uint8_t* pixels) {
-            DrawGradientBand(frame, width, height, pixels);
-        };
+        const ClipSpec spec = {.codec = ClipCodec::Named,
+                               .width = width,
+                               .height = height,
+                               .frames = 12,
+                               .rate = 10,
+                               .keyInterval = 6,
+                               .palette = kGradientPalette,
+                               .encoder = seed.encoder,
+                               .bFrames = seed.bFrames,
+                               .draw = [width, height](int frame, uint8_t* pixels) {
+                                   DrawGradientBand(frame, width, height, pixels);
+                               }};
         const std::string named = std::string(argv[1]) + "/" + seed.name;
         if (!WriteClip(named.c_str(), spec, &error)) {
             std::fprintf(stderr, "%s: %s\n", named.c_str(), error.c_str());

@@ -172,11 +172,6 @@ bool CheckMenuRadioItem(Menu menu, int first, int last, int check) {
     return true;
 }
 
-bool IsMenuItemChecked(Menu menu, int command) {
-    QAction* action = FindItem(AsMenuWidget(menu), command);
-    return action != nullptr && action->isChecked();
-}
-
 void RedrawMenuBar(Window window) {
     if (TopFrame* frame = AsTopFrame(AsWidget(window))) {
         if (frame->MenuBar() != nullptr)

@@ -6,18 +6,30 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QStringDecoder>
 #include <QSvgRenderer>
 #include <QVariant>
 
+#include <cstdint>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
 const char* const kProcProperty = "platformProc";
 const char* const kIdProperty = "platformControlId";
 const char* const kInstanceProperty = "platformInstance";
+const char* const kHandleProperty = "platformWindowHandle";
+
+// The widgets handed out, by their handles. Never freed, so that widgets
+// destroyed at exit still find it.
+std::unordered_map<quintptr, QPointer<QWidget>>& HandedOut() {
+    static auto* widgets = new std::unordered_map<quintptr, QPointer<QWidget>>;
+    return *widgets;
+}
+quintptr lastHandle = 0;
 
 bool IsValidUtf8(const char* bytes, int length) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -28,6 +40,26 @@ bool IsValidUtf8(const char* bytes, int length) {
 }
 
 } // namespace
+
+QWidget* AsWidget(Window window) {
+    if (window == nullptr)
+        return nullptr;
+    auto found = HandedOut().find(reinterpret_cast<quintptr>(window));
+    return found != HandedOut().end() ? found->second.data() : nullptr;
+}
+
+Window AsWindow(QWidget* widget) {
+    if (widget == nullptr)
+        return nullptr;
+    const QVariant given = widget->property(kHandleProperty);
+    if (given.isValid())
+        return reinterpret_cast<Window>(given.value<quintptr>());
+    const quintptr handle = ++lastHandle;
+    widget->setProperty(kHandleProperty, QVariant::fromValue(handle));
+    HandedOut().emplace(handle, widget);
+    QObject::connect(widget, &QObject::destroyed, [handle] { HandedOut().erase(handle); });
+    return reinterpret_cast<Window>(handle);
+}
 
 QString TextFromBytes(const char* bytes, int length) {
     if (bytes == nullptr)

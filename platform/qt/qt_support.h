@@ -14,13 +14,11 @@ struct InstanceRec {
     const ProgramResources* resources;
 };
 
-// A Window is the QWidget itself.
-inline QWidget* AsWidget(Window window) {
-    return reinterpret_cast<QWidget*>(window);
-}
-inline Window AsWindow(QWidget* widget) {
-    return reinterpret_cast<Window>(widget);
-}
+// A Window is a number that a widget gets when it is first handed out and
+// keeps while it lives; no other widget ever gets it. The handle of a widget
+// that is gone finds none, wherever a new widget stands in memory.
+QWidget* AsWidget(Window window); // null for none, or one that is gone
+Window AsWindow(QWidget* widget);
 
 // The program's 8-bit text shown as UTF-8 where it is valid UTF-8, else as Latin-1.
 QString TextFromBytes(const char* bytes, int length = -1);

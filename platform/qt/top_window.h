@@ -26,7 +26,6 @@ class ClientArea : public QWidget {
 class TopFrame : public QWidget {
   public:
     TopFrame(QWidget* owner, QMenuBar* menuBar);
-    ~TopFrame() override;
 
     ClientArea* Client() const { return client_; }
     QMenuBar* MenuBar() const { return menuBar_; }

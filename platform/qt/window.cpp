@@ -12,8 +12,6 @@
 #include <QVariant>
 #include <QWindow>
 
-#include <unordered_set>
-
 #include "platform/controls.h"
 #include "platform/qt/list_view_widget.h"
 #include "platform/qt/menu_support.h"
@@ -103,18 +101,8 @@ void ClientArea::resizeEvent(QResizeEvent* event) {
     }
 }
 
-namespace {
-// Top-level windows that are gone, so that destroying one twice is harmless.
-std::unordered_set<const QWidget*> deletedFrames;
-} // namespace
-
-TopFrame::~TopFrame() {
-    deletedFrames.insert(this);
-}
-
 TopFrame::TopFrame(QWidget* owner, QMenuBar* menuBar)
     : QWidget(owner, Qt::Window), menuBar_(menuBar), client_(new ClientArea(this)) {
-    deletedFrames.erase(this);
     if (menuBar_ != nullptr) {
         menuBar_->setParent(this);
         menuBar_->setNativeMenuBar(false);
@@ -220,9 +208,8 @@ long NotifyOwner(QWidget* control, Notification& notification) {
 
 // --- Creating and destroying ------------------------------------------------
 
-Window CreateTopWindow(const char* className, const char* title, unsigned frameStyle, int x, int y,
-                       int width, int height, Window parent, Instance instance) {
-    (void)frameStyle; // every top-level window has the ordinary overlapped frame
+Window CreateTopWindow(const char* className, const char* title, int x, int y, int width,
+                       int height, Window parent, Instance instance) {
     const WindowClass* windowClass = FindWindowClass(className);
     if (windowClass == nullptr)
         return nullptr;
@@ -284,8 +271,8 @@ Window CreateTopWindow(const char* className, const char* title, unsigned frameS
 }
 
 void DestroyWindow(Window window) {
-    QWidget* widget = AsWidget(window);
-    if (widget == nullptr || deletedFrames.count(widget) != 0)
+    QWidget* widget = AsWidget(window); // null too for a window that is gone
+    if (widget == nullptr)
         return;
     if (TopFrame* frame = AsTopFrame(widget)) {
         if (frame->destroying)
@@ -445,9 +432,11 @@ Instance GetWindowInstance(Window window) {
 
 bool MoveChildren(std::span<const ChildMove> moves) {
     for (const ChildMove& move : moves) {
+        if (AsWidget(move.window) == nullptr)
+            return false;
+    }
+    for (const ChildMove& move : moves) {
         QWidget* widget = AsWidget(move.window);
-        if (widget == nullptr)
-            continue;
         int width = qMax(0, move.width);
         int height = qMax(0, move.height);
         if (WidgetDockEdge(widget) != DockEdge::None) {

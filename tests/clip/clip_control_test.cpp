@@ -45,12 +45,12 @@ class ClipControlTest : public ::testing::Test {
     bool Open(const QString& path) { return OpenClip(Control(), path.toUtf8().constData()); }
     // A file of these bytes in the test's folder.
     QString Written(const char* name, const QByteArray& bytes) {
-        const QString path = dir_.filePath(QString::fromUtf8(name));
+        const QString path = QtFile(dir_, QString::fromUtf8(name));
         WriteFile(path, bytes);
         return path;
     }
 
-    QTemporaryDir dir_;
+    TempFolder dir_;
     std::unique_ptr<QWidget> host_;
     QWidget* control_ = nullptr;
 };
@@ -255,21 +255,21 @@ const BrokenCase kBroken[] = {
 
 TEST_F(ClipControlTest, BrokenFilesLeaveTheControlEmpty) {
     QByteArray good = ReadFile(Clip(ClipCodec::Rle8, 12, 15, 4));
-    ASSERT_TRUE(Open(dir_.filePath("clip.avi")));
+    ASSERT_TRUE(Open(QtFile(dir_, "clip.avi")));
     for (const BrokenCase& c : kBroken) {
         SCOPED_TRACE(c.name);
-        const QString path = dir_.filePath("broken.avi");
+        const QString path = QtFile(dir_, "broken.avi");
         WriteFile(path, c.make(good));
         EXPECT_FALSE(Open(path));
         EXPECT_FALSE(ShowsBackgroundColour(control_));
         EXPECT_FALSE(PlayClip(Control(), 0, kClipLastFrame, kClipRepeatForever));
         EXPECT_FALSE(PlayClip(Control(), 0, 0, 1));
     }
-    EXPECT_FALSE(Open(dir_.filePath("missing.avi")));
+    EXPECT_FALSE(Open(QtFile(dir_, "missing.avi")));
     EXPECT_FALSE(OpenClip(Control(), nullptr));
     EXPECT_FALSE(ShowsBackgroundColour(control_));
     // The control still works afterwards.
-    ASSERT_TRUE(Open(dir_.filePath("clip.avi")));
+    ASSERT_TRUE(Open(QtFile(dir_, "clip.avi")));
     EXPECT_EQ(ShownFrame(control_), 0);
 }
 
@@ -311,17 +311,9 @@ TEST_F(ClipControlTest, ACutClipPlaysTheFramesItHolds) {
 // Empty chunks that the file's index lists after the last picture are
 // frames too: they show it on, and play waits them out.
 TEST_F(ClipControlTest, EmptyChunksAtTheEndRepeatTheLastPicture) {
-    ClipSpec spec;
-    spec.codec = ClipCodec::Rle8;
-    spec.width = counter::kWidth;
-    spec.height = counter::kHeight;
-    spec.frames = 6;
-    spec.rate = 15;
-    spec.keyInterval = 3;
-    spec.palette = kCounterPalette;
-    spec.draw = DrawCounterFrame;
+    ClipSpec spec = CounterClip(ClipCodec::Rle8, 6, 15, 3);
     spec.emptyTail = 4;
-    const QString path = dir_.filePath("tail.avi");
+    const QString path = QtFile(dir_, "tail.avi");
     std::string error;
     ASSERT_TRUE(WriteClip(path.toUtf8().constData(), spec, &error)) << error;
     ClipDecoder decoder;
@@ -354,7 +346,7 @@ QRect DrawnArea(QWidget* control) {
 TEST_F(ClipControlTest, NoClipSaysWhyInsideTheControl) {
     control_->setGeometry(10, 30, 300, 120); // room for the longest line
     const QByteArray good = ReadFile(Clip(ClipCodec::Rle8, 4, 15, 2));
-    const QString pipe = dir_.filePath("pipe.avi");
+    const QString pipe = QtFile(dir_, "pipe.avi");
     ASSERT_EQ(mkfifo(pipe.toUtf8().constData(), 0600), 0);
     const QString text = Written("notes.avi", "1\nRiverton\n0\n");
     const QString ffv1 = Written("ffv1.avi", Patched(good, "strf", 24, "FFV1"));
@@ -367,7 +359,7 @@ TEST_F(ClipControlTest, NoClipSaysWhyInsideTheControl) {
     const Case cases[] = {
         {"gone.avi", "No clip: gone.avi was not found."},
         {pipe, "Cannot play " + pipe + ": it is not a regular file."},
-        {dir_.path(), "Cannot play " + dir_.path() + ": it is not a regular file."},
+        {QtPath(dir_), "Cannot play " + QtPath(dir_) + ": it is not a regular file."},
         {text, "Cannot play " + text + ": it is not an AVI file."},
         {ffv1, "Cannot play " + ffv1 + ": its video (FFmpeg video codec #1) is not supported."},
         {unknown, "Cannot play " + unknown + ": its video (unknown) is not supported."},
@@ -376,7 +368,7 @@ TEST_F(ClipControlTest, NoClipSaysWhyInsideTheControl) {
     const QRect frame = control_->rect();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        ASSERT_TRUE(Open(dir_.filePath("clip.avi")));
+        ASSERT_TRUE(Open(QtFile(dir_, "clip.avi")));
         EXPECT_TRUE(control_->accessibleDescription().startsWith("frame 0 (frames 0 to "));
         QElapsedTimer clock;
         clock.start();
@@ -402,7 +394,7 @@ TEST_F(ClipControlTest, NoClipSaysWhyInsideTheControl) {
         EXPECT_TRUE(inked) << "no pixel of the text colour";
     }
     // A clip that opens takes the line away; the frame it shows is told.
-    ASSERT_TRUE(Open(dir_.filePath("clip.avi")));
+    ASSERT_TRUE(Open(QtFile(dir_, "clip.avi")));
     EXPECT_TRUE(control_->accessibleDescription().startsWith("frame 0 (frames 0 to "));
     EXPECT_EQ(ShownFrame(control_), 0);
 }

@@ -35,28 +35,28 @@ QWidget* MainWindow() {
 // (also when the body stops at a failed assertion).
 void WithDemoDialog(const std::function<void(QWidget* dialog, QWidget* control)>& body) {
     bool ran = false;
-    ChooseMenuBarItem(MainWindow(), "&Options", "&Run Demo!", [&] {
-        QWidget* dialog = WaitForModal("Animation Demo");
-        if (dialog == nullptr)
-            return;
+    ModalScript script;
+    script.Then("Animation Demo", [&](QWidget* dialog) {
         QPointer<QWidget> guard(dialog);
         body(dialog, AsWidget(GetDialogItem(AsWindow(dialog), kDemoAnimation)));
         ran = true;
         if (guard && guard->isVisible())
             ClickButtonLabelled(dialog, "Quit");
     });
+    ChooseMenuBarItem(MainWindow(), "&Options", "&Run Demo!");
     EXPECT_TRUE(ran);
-    EXPECT_TRUE(WaitForModalClosed("Animation Demo")) << "Quit closes the dialog";
+    EXPECT_EQ(script.Modals(), QStringList{"Animation Demo"});
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "Quit closes the dialog";
 }
 
 class ClipDemoTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
+        ASSERT_FALSE(dir_.Path().empty());
         // Five frames a second: every frame stands long enough to be read.
         clip_ = WriteCounterClip(dir_, "TARVO.AVI", ClipCodec::Rle8, 40, 5, 8);
         previous_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
+        QDir::setCurrent(QtPath(dir_));
     }
     void TearDown() override {
         QDir::setCurrent(previous_);
@@ -78,7 +78,7 @@ class ClipDemoTest : public ::testing::Test {
         return ClipDemoMain(instance, ShowState::Normal);
     }
 
-    QTemporaryDir dir_;
+    TempFolder dir_;
     QString clip_;
     QString previous_;
 };
@@ -107,9 +107,7 @@ void PressLetter(QWidget* dialog, Qt::Key letter) {
 }
 
 // Inside the demo dialog opened by Ctrl+R.
-void DriveDemoByKeys() {
-    QWidget* dialog = WaitForModal("Animation Demo");
-    ASSERT_NE(dialog, nullptr) << "Ctrl+R runs the demo";
+void DriveDemoByKeys(QWidget* dialog) {
     QWidget* control = AsWidget(GetDialogItem(AsWindow(dialog), kDemoAnimation));
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(control);
     ASSERT_NE(access, nullptr);
@@ -134,7 +132,7 @@ void DriveDemoByKeys() {
     EXPECT_EQ(control->accessibleDescription(),
               QStringLiteral("frame %1 (frames 0 to 39)").arg(ShownFrame(control)));
     PressLetter(dialog, Qt::Key_Q);
-    EXPECT_TRUE(WaitForModalClosed("Animation Demo")) << "Alt+Q quits";
+    EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); })) << "Alt+Q quits";
 }
 
 // The keys alone: Ctrl+R opens the demo, the buttons' letters press them, and
@@ -146,24 +144,25 @@ TEST_F(ClipDemoTest, KeysRunTheDemoAndTheControlTellsItsFrame) {
         MainWindow()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow()));
         bool ran = false;
-        QTimer::singleShot(0, [&ran] {
+        ModalScript script;
+        script.Then("Animation Demo", [&ran](QWidget* dialog) {
             ran = true;
-            DriveDemoByKeys();
-            QWidget* left = QApplication::activeModalWidget();
-            if (left != nullptr && left->windowTitle() == "Animation Demo")
-                ClickButtonLabelled(left, "Quit");
+            QPointer<QWidget> guard(dialog);
+            DriveDemoByKeys(dialog);
+            if (guard && guard->isVisible())
+                ClickButtonLabelled(dialog, "Quit");
         });
         QTest::keyClick(MainWindow(), Qt::Key_R, Qt::ControlModifier);
-        EXPECT_TRUE(ran);
+        EXPECT_TRUE(ran) << "Ctrl+R runs the demo";
 
         ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow())) << "the demo gave the window back";
-        QTimer::singleShot(0, [] {
-            QWidget* about = WaitForModal("About the Kindral Control Sample");
-            ASSERT_NE(about, nullptr) << "F1 opens the About box";
-            ClickButtonLabelled(about, "OK");
-        });
+        script.Then("About the Kindral Control Sample",
+                    [](QWidget* about) { ClickButtonLabelled(about, "OK"); });
         QTest::keyClick(MainWindow(), Qt::Key_F1);
-        EXPECT_TRUE(WaitForModalClosed("About the Kindral Control Sample"));
+        EXPECT_EQ(script.Modals(),
+                  (QStringList{"Animation Demo", "About the Kindral Control Sample"}))
+            << "F1 opens the About box";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     });
 }
 
@@ -276,9 +275,8 @@ TEST_F(ClipDemoTest, OnlyQuitClosesTheDialogAndOnlyOkTheAboutBox) {
             EXPECT_EQ(Seek(dialog, control), 2); // the state lives on
         });
         bool ran = false;
-        ChooseMenuBarItem(MainWindow(), "&Help", "&About...", [&] {
-            QWidget* about = WaitForModal("About the Kindral Control Sample");
-            ASSERT_NE(about, nullptr);
+        ModalScript script;
+        script.Then("About the Kindral Control Sample", [&](QWidget* about) {
             QStringList lines;
             for (QLabel* label : about->findChildren<QLabel*>())
                 lines << label->text();
@@ -292,8 +290,10 @@ TEST_F(ClipDemoTest, OnlyQuitClosesTheDialogAndOnlyOkTheAboutBox) {
             ClickButtonLabelled(about, "OK");
             ran = true;
         });
+        ChooseMenuBarItem(MainWindow(), "&Help", "&About...");
         EXPECT_TRUE(ran);
-        EXPECT_TRUE(WaitForModalClosed("About the Kindral Control Sample"));
+        EXPECT_EQ(script.Modals(), QStringList{"About the Kindral Control Sample"});
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     });
 }
 

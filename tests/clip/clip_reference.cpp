@@ -2,10 +2,6 @@
 
 #include "tools/ffmpeg_ptrs.h"
 
-extern "C" {
-#include <libswscale/swscale.h>
-}
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,13 +9,9 @@ extern "C" {
 
 namespace {
 
-struct ScalerFree {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
-
 QImage ToImage(const AVFrame* frame) {
     QImage image(frame->width, frame->height, QImage::Format_RGB32);
-    std::unique_ptr<SwsContext, ScalerFree> scaler(sws_getContext(
+    ffmpeg::ScalerPtr scaler(sws_getContext(
         frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
         frame->height, AV_PIX_FMT_RGB32, SWS_POINT, nullptr, nullptr, nullptr));
     uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};

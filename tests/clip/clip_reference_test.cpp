@@ -4,10 +4,10 @@
 // shows at that time slot.
 #include "platform/clip/clip_decoder.h"
 #include "tests/clip/clip_reference.h"
+#include "tests/support/test_files.h"
 
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -133,8 +133,8 @@ TEST(FFmpegClipCut, BeforeItsIndexIsStillExact) {
         QFile whole(QString(FFMPEG_CLIPS) + "/" + name + ".avi");
         ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
         const QByteArray bytes = whole.readAll();
-        QTemporaryDir dir;
-        const QString path = dir.filePath("cut.avi");
+        TempFolder dir;
+        const QString path = QtFile(dir, "cut.avi");
         QFile cut(path);
         ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
         cut.write(bytes.left(bytes.lastIndexOf("idx1")));

@@ -11,18 +11,10 @@
 
 #include <cstdlib>
 
-QString WriteCounterClip(const QTemporaryDir& dir, const char* name, ClipCodec codec, int frames,
+QString WriteCounterClip(const TempFolder& dir, const char* name, ClipCodec codec, int frames,
                          int rate, int keyInterval) {
-    ClipSpec spec;
-    spec.codec = codec;
-    spec.width = counter::kWidth;
-    spec.height = counter::kHeight;
-    spec.frames = frames;
-    spec.rate = rate;
-    spec.keyInterval = keyInterval;
-    spec.palette = kCounterPalette;
-    spec.draw = DrawCounterFrame;
-    QString path = dir.filePath(QString::fromUtf8(name));
+    const ClipSpec spec = CounterClip(codec, frames, rate, keyInterval);
+    QString path = QtFile(dir, QString::fromUtf8(name));
     std::string error;
     EXPECT_TRUE(WriteClip(path.toUtf8().constData(), spec, &error)) << error;
     return path;

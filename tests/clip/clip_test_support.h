@@ -2,16 +2,16 @@
 // the screen which counter frame an animation control shows.
 #pragma once
 
+#include "tests/support/qt_printing.h"
 #include "tests/support/test_files.h"
 #include "tools/clip_writer.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QTemporaryDir>
 #include <QWidget>
 
 // A counter clip (frames that show their own number) written into `dir`.
-QString WriteCounterClip(const QTemporaryDir& dir, const char* name, ClipCodec codec, int frames,
+QString WriteCounterClip(const TempFolder& dir, const char* name, ClipCodec codec, int frames,
                          int rate = 15, int keyInterval = 1);
 
 // The number of the counter frame the control shows, centred in it, as

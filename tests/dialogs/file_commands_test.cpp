@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -38,9 +37,9 @@ class FileCommands : public DomivaleTest {
   protected:
     void SetUp() override {
         DomivaleTest::SetUp();
-        ASSERT_TRUE(folder_.isValid());
+        ASSERT_FALSE(folder_.Path().empty());
     }
-    QString PathIn(const char* name) const { return folder_.filePath(QString::fromUtf8(name)); }
+    QString PathIn(const char* name) const { return QtFile(folder_, QString::fromUtf8(name)); }
 
     // Runs a file command whose dialog is given `path`; the message boxes it
     // showed come back.
@@ -54,7 +53,7 @@ class FileCommands : public DomivaleTest {
         return script.Messages();
     }
 
-    QTemporaryDir folder_;
+    TempFolder folder_;
 };
 
 TEST_F(FileCommands, TheSampleOpensAndSavesToTheSameBytes) {
@@ -162,7 +161,7 @@ TEST_F(FileCommands, SaveAsAsksBeforeItReplacesAnExistingFile) {
     EXPECT_EQ(CurrentFilePath(), target.toStdString());
     EXPECT_EQ(TitleText(), target.toStdString()); // the whole path after Save As
     // Nothing left beside it.
-    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList({"list.txt"}));
+    EXPECT_EQ(QDir(QtPath(folder_)).entryList(QDir::Files), QStringList({"list.txt"}));
 }
 
 TEST_F(FileCommands, SaveAsGivesTheTypedNameItsExtension) {
@@ -262,7 +261,7 @@ TEST_F(FileCommands, AnInterruptedSaveLeavesTheEarlierFileWhole) {
 
     EXPECT_EQ(script.Messages(), QStringList({"Error writing file."}));
     EXPECT_EQ(ReadFile(target), kSmallListing);
-    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList({"homes.txt"}));
+    EXPECT_EQ(QDir(QtPath(folder_)).entryList(QDir::Files), QStringList({"homes.txt"}));
 }
 
 } // namespace

@@ -175,14 +175,13 @@ class ClipFaults : public ::testing::Test {
     void SetUp() override {
         folder_ = temp_.Path();
         for (ClipCodec codec : {ClipCodec::Raw, ClipCodec::Rle8, ClipCodec::Video1}) {
-            ClipSpec spec;
-            spec.codec = codec;
-            spec.width = kWidth;
-            spec.height = kHeight;
-            spec.frames = kFrames;
-            spec.keyInterval = 4;
-            spec.palette = kPalette;
-            spec.draw = DrawBand;
+            const ClipSpec spec = {.codec = codec,
+                                   .width = kWidth,
+                                   .height = kHeight,
+                                   .frames = kFrames,
+                                   .keyInterval = 4,
+                                   .palette = kPalette,
+                                   .draw = DrawBand};
             const fs::path path = folder_ / "good.avi";
             std::string error;
             ASSERT_TRUE(WriteClip(path.c_str(), spec, &error)) << error;
@@ -271,19 +270,18 @@ TEST_F(ClipFaults, FilesOfTheWrongContainerOrCodecAreRefused) {
 // it makes FFmpeg's decoder complain, and none of it reaches the terminal
 // (OpenBytes checks both), and the clip opens or not, cleanly.
 TEST_F(ClipFaults, FFmpegStartsNoThreadAndSaysNothingOfDamagedData) {
-    ClipSpec spec;
-    spec.codec = ClipCodec::Named;
-    spec.encoder = "mpeg4";
-    spec.bFrames = 2;
-    spec.width = 32;
-    spec.height = 32;
-    spec.frames = kFrames;
-    spec.keyInterval = 6;
-    spec.palette = kPalette;
-    spec.draw = [](int frame, uint8_t* pixels) {
-        for (int i = 0; i < 32 * 32; ++i)
-            pixels[i] = ((i % 32 + i / 32 + frame) % 8) < 2;
-    };
+    const ClipSpec spec = {.codec = ClipCodec::Named,
+                           .width = 32,
+                           .height = 32,
+                           .frames = kFrames,
+                           .keyInterval = 6,
+                           .palette = kPalette,
+                           .encoder = "mpeg4",
+                           .bFrames = 2,
+                           .draw = [](int frame, uint8_t* pixels) {
+                               for (int i = 0; i < 32 * 32; ++i)
+                                   pixels[i] = ((i % 32 + i / 32 + frame) % 8) < 2;
+                           }};
     const fs::path path = folder_ / "mpeg4.avi";
     std::string error;
     ASSERT_TRUE(WriteClip(path.c_str(), spec, &error)) << error;

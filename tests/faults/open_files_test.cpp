@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -60,7 +59,7 @@ class OpenFaults : public DomivaleTest {
   protected:
     void SetUp() override {
         DomivaleTest::SetUp();
-        ASSERT_TRUE(folder_.isValid());
+        ASSERT_FALSE(folder_.Path().empty());
         earlier_ = PathIn("earlier.txt");
         WriteFile(earlier_, kEarlierListing);
         ASSERT_TRUE(Open(earlier_).isEmpty());
@@ -68,7 +67,7 @@ class OpenFaults : public DomivaleTest {
         title_ = TitleText();
     }
 
-    QString PathIn(const char* name) const { return folder_.filePath(QString::fromUtf8(name)); }
+    QString PathIn(const char* name) const { return QtFile(folder_, QString::fromUtf8(name)); }
 
     // Runs Open with `path` typed into its dialog; `beforeRead` runs once the
     // dialog has taken the name and before the command reads the file. The
@@ -110,7 +109,7 @@ class OpenFaults : public DomivaleTest {
         EXPECT_EQ(ComposedListing(), read);
     }
 
-    QTemporaryDir folder_;
+    TempFolder folder_;
     QString earlier_;
     std::string title_;
 };

@@ -185,8 +185,8 @@ TEST_F(KeyboardTest, TheFocusComesBackAfterADialogAndAMessageBoxWhichIsAnAlert) 
 
     QAccessible::Role role = QAccessible::NoRole;
     QString description;
-    OnNextModal([&](QWidget* box) {
-        ASSERT_NE(box, nullptr);
+    ModalScript script;
+    script.OnMessage([&](QWidget* box) {
         QAccessibleInterface* access = QAccessible::queryAccessibleInterface(box);
         ASSERT_NE(access, nullptr);
         role = access->role();

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <string>
@@ -52,10 +51,10 @@ class UnsavedChanges : public DomivaleTest {
   protected:
     void SetUp() override {
         DomivaleTest::SetUp();
-        ASSERT_TRUE(dir_.isValid());
+        ASSERT_FALSE(dir_.Path().empty());
         QuitWasRequested(); // no request of an earlier test stays pending
-        first_ = dir_.filePath("first.txt");
-        second_ = dir_.filePath("second.txt");
+        first_ = QtFile(dir_, "first.txt");
+        second_ = QtFile(dir_, "second.txt");
         WriteFile(first_, kFirst);
         WriteFile(second_, kSecond);
     }
@@ -77,7 +76,7 @@ class UnsavedChanges : public DomivaleTest {
         ChooseMenuItem(kAddCity);
     }
 
-    QTemporaryDir dir_;
+    TempFolder dir_;
     QString first_;
     QString second_;
 };
@@ -204,7 +203,7 @@ TEST_F(UnsavedChanges, SaveInTheQuestionWithoutAFileRunsSaveAs) {
     EXPECT_FALSE(QuitWasRequested());
     EXPECT_EQ(CityCount(), 1);
 
-    const QString target = dir_.filePath("new.txt");
+    const QString target = QtFile(dir_, "new.txt");
     {
         ModalScript script;
         script.Answer("Save");

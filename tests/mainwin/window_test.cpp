@@ -7,10 +7,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolButton>
 #include <QToolTip>
+
+#include <vector>
 
 #include "listing/listing_store.h"
 #include "platform/qt/qt_support.h"
+#include "platform/qt/standard_images.h"
 #include "tests/support/domivale_fixture.h"
 #include "tests/support/new_house.h"
 
@@ -81,29 +85,51 @@ TEST_F(WindowTest, FreshStartShowsTitleFrameStatusAndMenuStates) {
     }
 }
 
+// The pixels of an icon drawn at the toolbar's image size.
+QImage IconPixels(const QIcon& icon) {
+    return icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage StandardImage(StandardImages set, int index) {
+    std::vector<QIcon> images;
+    AppendStandardImages(images, set);
+    return IconPixels(images.at(static_cast<size_t>(index)));
+}
+
+// Each button shows its own standard image, whatever order the toolbar's
+// table gives the buttons and their image sets.
 TEST_F(WindowTest, ToolbarHasSevenEnabledButtonsAndASeparatorWithTooltips) {
-    const char* tooltips[] = {"Creates a new listing book",
-                              "Opens an existing listing",
-                              "Saves the current listings",
-                              nullptr,
-                              "Large icon view",
-                              "Small icon view",
-                              "List view",
-                              "Report view"};
+    const struct {
+        const char* tooltip; // null: the separator
+        StandardImages images;
+        int image;
+    } entries[] = {
+        {"Creates a new listing book", StandardImages::SmallFile, 6},
+        {"Opens an existing listing", StandardImages::SmallFile, 7},
+        {"Saves the current listings", StandardImages::SmallFile, 8},
+        {nullptr, StandardImages::SmallFile, 0},
+        {"Large icon view", StandardImages::SmallView, 0},
+        {"Small icon view", StandardImages::SmallView, 1},
+        {"List view", StandardImages::SmallView, 2},
+        {"Report view", StandardImages::SmallView, 3},
+    };
     const QList<QAction*> actions = Toolbar()->actions();
     ASSERT_EQ(actions.size(), 8);
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(actions[i]->isSeparator(), tooltips[i] == nullptr);
-        if (tooltips[i] == nullptr)
+        EXPECT_EQ(actions[i]->isSeparator(), entries[i].tooltip == nullptr);
+        if (entries[i].tooltip == nullptr)
             continue;
-        QWidget* button = Toolbar()->widgetForAction(actions[i]);
+        auto* button = qobject_cast<QToolButton*>(Toolbar()->widgetForAction(actions[i]));
         ASSERT_NE(button, nullptr);
         EXPECT_TRUE(button->isEnabled());
+        EXPECT_TRUE(IconPixels(button->icon()) ==
+                    StandardImage(entries[i].images, entries[i].image))
+            << "the button of \"" << entries[i].tooltip << "\" shows another image";
         const QPoint centre = button->rect().center();
         QHelpEvent help(QEvent::ToolTip, centre, button->mapToGlobal(centre));
         QApplication::sendEvent(button, &help);
-        EXPECT_EQ(QToolTip::text(), tooltips[i]);
+        EXPECT_EQ(QToolTip::text(), entries[i].tooltip);
         QToolTip::hideText();
     }
 }
@@ -118,6 +144,18 @@ TEST_F(WindowTest, ViewsFollowTheClientAreaAt403By300) {
     ASSERT_EQ(h, 300);
     EXPECT_EQ(AsWidget(appState.cityTree)->geometry(), QRect(0, 27, 100, 254));
     EXPECT_EQ(AsWidget(appState.houseList)->geometry(), QRect(100, 27, 303, 254));
+}
+
+// A child that is gone refuses the layout: the message tells it, and the
+// other children keep their sizes.
+TEST_F(WindowTest, ALayoutThatCannotBeAppliedSaysSo) {
+    const QRect list = AsWidget(appState.houseList)->geometry();
+    delete AsWidget(appState.cityTree);
+    ModalScript script;
+    Frame()->resize(Frame()->width() + 40, Frame()->height() + 30);
+    QApplication::processEvents();
+    EXPECT_EQ(script.Messages(), QStringList{"Window resizing failed!"});
+    EXPECT_EQ(AsWidget(appState.houseList)->geometry(), list);
 }
 
 TEST_F(WindowTest, LoadedCitiesShowNewestFirstUnderACollapsedRoot) {

@@ -11,6 +11,7 @@
 
 #include "platform/command_line.h"
 #include "platform/platform.h"
+#include "tests/support/qt_printing.h"
 
 namespace {
 

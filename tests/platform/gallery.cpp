@@ -174,8 +174,8 @@ int Entry(Instance instance, ShowState show) {
                             0xFFFFFF,       "GalleryMenu"};
     if (!RegisterWindowClass(windowClass))
         return 0;
-    Window window = CreateTopWindow("GalleryClass", "Domivale Sample", kFrameOverlapped, 50, 50,
-                                    500, 400, nullptr, instance);
+    Window window =
+        CreateTopWindow("GalleryClass", "Domivale Sample", 50, 50, 500, 400, nullptr, instance);
     if (window == nullptr)
         return 0;
     ShowWindow(window, show);

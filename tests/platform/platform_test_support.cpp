@@ -113,8 +113,8 @@ TestWindow::TestWindow(int clientWidth, int clientHeight) {
     WindowClass windowClass{"PlatformTestClass", RecordingProc, 0,         TestInstance(), 400,
                             CursorKind::Arrow,   0xFFFFFF,      "TestMenu"};
     RegisterWindowClass(windowClass);
-    window_ = CreateTopWindow("PlatformTestClass", "Test window", kFrameOverlapped, 20, 20, 500,
-                              400, nullptr, TestInstance());
+    window_ = CreateTopWindow("PlatformTestClass", "Test window", 20, 20, 500, 400, nullptr,
+                              TestInstance());
     SetClientSize(window_, clientWidth, clientHeight);
     ShowWindow(window_, ShowState::Default);
     (void)QTest::qWaitForWindowExposed(frame());

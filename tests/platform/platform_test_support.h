@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "platform/qt/qt_support.h"
+#include "tests/support/qt_printing.h"
 
 struct Recorded {
     MessageKind kind = MessageKind::Create;

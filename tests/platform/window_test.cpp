@@ -3,12 +3,17 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "platform/qt/top_window.h"
 #include "platform_test_support.h"
 
 namespace {
@@ -32,8 +37,8 @@ TEST(TopWindow, CreateComesFirstWithTheClientSizeAlreadyRight) {
     WindowClass windowClass{"SizeAtCreate",    SizeAtCreateProc, 0,         TestInstance(), 400,
                             CursorKind::Arrow, 0xFFFFFF,         "TestMenu"};
     ASSERT_TRUE(RegisterWindowClass(windowClass));
-    Window window = CreateTopWindow("sizeatcreate", "Sized", kFrameOverlapped, 50, 50, 500, 400,
-                                    nullptr, TestInstance());
+    Window window =
+        CreateTopWindow("sizeatcreate", "Sized", 50, 50, 500, 400, nullptr, TestInstance());
     ASSERT_NE(window, nullptr);
     ASSERT_GE(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].kind, MessageKind::Create);
@@ -55,6 +60,42 @@ TEST(TopWindow, CreateComesFirstWithTheClientSizeAlreadyRight) {
     DestroyWindow(window);
     Settle();
     recorder = Recorder();
+}
+
+// A window that is gone stays gone: destroying it again does nothing, and a
+// new widget made where it stood in memory is a window like any other. (The
+// sanitizers' allocator never gives the place again at once; there the
+// test checks only the new widget.)
+TEST(TopWindow, AWidgetWhereAFreedWindowStoodIsDestroyedAsAnyOther) {
+    const QWidget* freed = nullptr;
+    Window gone = nullptr;
+    {
+        TestWindow old(200, 100);
+        gone = old.window();
+        freed = old.frame();
+    }
+    DestroyWindow(gone);
+    Settle();
+
+    struct Filler : QWidget {
+        char pad[sizeof(TopFrame) - sizeof(QWidget)] = {};
+    };
+    std::vector<std::unique_ptr<Filler>> others;
+    QPointer<QWidget> widget;
+    for (int i = 0; i < 64 && widget == nullptr; ++i) {
+        auto made = std::make_unique<Filler>();
+        if (made.get() == freed || i == 63)
+            widget = made.release();
+        else
+            others.push_back(std::move(made));
+    }
+    SCOPED_TRACE(widget == freed ? "in the freed window's place" : "elsewhere");
+    DestroyWindow(gone);
+    Settle();
+    ASSERT_FALSE(widget.isNull()) << "destroying the gone window took another";
+    DestroyWindow(AsWindow(widget));
+    Settle();
+    EXPECT_TRUE(widget.isNull()) << "the new widget was not destroyed";
 }
 
 TEST(TopWindow, ResizeMessagesFollowTheClientArea) {
@@ -103,6 +144,14 @@ TEST(TopWindow, ChildrenLiveInTheClientAreaAndAreFoundByNumber) {
     EXPECT_EQ(AsWidget(tree)->geometry(), QRect(10, 30, 120, 150));
     ChildMove resize{tree, 0, 0, 90, 80, true};
     EXPECT_TRUE(MoveChildren({&resize, 1}));
+    EXPECT_EQ(AsWidget(tree)->geometry(), QRect(10, 30, 90, 80));
+
+    // A batch that names a window that is gone is refused whole.
+    Window gone = CreateTreeView(test.window(), 1004, 0, 0, 10, 10, kTreeBorder);
+    DestroyWindow(gone);
+    Settle();
+    const ChildMove batch[] = {{tree, 0, 0, 50, 50, true}, {gone, 0, 0, 50, 50, true}};
+    EXPECT_FALSE(MoveChildren(batch));
     EXPECT_EQ(AsWidget(tree)->geometry(), QRect(10, 30, 90, 80));
 }
 

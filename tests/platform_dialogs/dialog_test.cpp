@@ -80,8 +80,8 @@ template <typename T> T* Item(QWidget* dialog, int id) {
 // for it, after a failure).
 long RunHouseDialog(std::function<void(QWidget*)> script) {
     gHeard.clear();
-    OnNextModal([script](QWidget* modal) {
-        ASSERT_NE(modal, nullptr);
+    ModalScript modals;
+    modals.Then([script](QWidget* modal) {
         script(modal);
         if (modal->isVisible())
             EndDialog(AsWindow(modal), -7);
@@ -146,15 +146,18 @@ TEST(PdlgDialog, ControlsSitAtTheirDialogUnitPlacesForTheDialogFont) {
 TEST(PdlgDialog, PlacedDialogSitsAtItsPlaceAndInitialisingMayEndIt) {
     QPoint place;
     QPoint expected;
-    OnNextModal([&](QWidget* modal) {
-        ASSERT_NE(modal, nullptr);
-        place = modal->pos();
-        int x = 160, y = 78;
-        DialogUnitsToPixels(AsWindow(modal), &x, &y, nullptr, nullptr);
-        expected = QPoint(x, y);
-        EndDialog(AsWindow(modal), 1);
-    });
-    EXPECT_EQ(RunDialog(TestInstance(), "aboutbox", nullptr, RecordingProc), 1);
+    {
+        ModalScript script;
+        script.Then([&](QWidget* modal) {
+            place = modal->pos();
+            int x = 160, y = 78;
+            DialogUnitsToPixels(AsWindow(modal), &x, &y, nullptr, nullptr);
+            expected = QPoint(x, y);
+            EndDialog(AsWindow(modal), 1);
+        });
+        EXPECT_EQ(RunDialog(TestInstance(), "aboutbox", nullptr, RecordingProc), 1);
+        EXPECT_EQ(script.Modals(), QStringList{"About"});
+    }
     EXPECT_EQ(place, expected);
 
     gEndOnInit = true;
@@ -174,8 +177,7 @@ TEST(PdlgDialog, DialogsSitOverTheirOwner) {
     static const WindowClass ownerClass = {"PdlgOwner", OwnerProc,         0,        TestInstance(),
                                            0,           CursorKind::Arrow, 0xFFFFFF, "OwnerMenu"};
     ASSERT_TRUE(RegisterWindowClass(ownerClass));
-    Window owner = CreateTopWindow("PdlgOwner", "Owner", kFrameOverlapped, 40, 30, 700, 500,
-                                   nullptr, TestInstance());
+    Window owner = CreateTopWindow("PdlgOwner", "Owner", 40, 30, 700, 500, nullptr, TestInstance());
     ASSERT_NE(owner, nullptr);
     ShowWindow(owner, ShowState::Normal);
     QWidget* ownerWidget = AsWidget(owner);
@@ -185,8 +187,8 @@ TEST(PdlgDialog, DialogsSitOverTheirOwner) {
     ASSERT_GT(client->mapTo(ownerWidget, QPoint(0, 0)).y(), 0);
 
     QPoint placed, expected;
-    OnNextModal([&](QWidget* modal) {
-        ASSERT_NE(modal, nullptr);
+    ModalScript script;
+    script.Then([&](QWidget* modal) {
         placed = modal->pos();
         int x = 160, y = 78;
         DialogUnitsToPixels(AsWindow(modal), &x, &y, nullptr, nullptr);
@@ -197,8 +199,7 @@ TEST(PdlgDialog, DialogsSitOverTheirOwner) {
     EXPECT_EQ(placed, expected) << "placed from the owner's client area";
 
     QPoint centre, ownerCentre = ownerWidget->frameGeometry().center();
-    OnNextModal([&](QWidget* modal) {
-        ASSERT_NE(modal, nullptr);
+    script.Then([&](QWidget* modal) {
         centre = modal->frameGeometry().center();
         EndDialog(AsWindow(modal), 1);
     });
@@ -238,7 +239,10 @@ TEST(PdlgDialog, KeysAndClicksReachTheHandlerAndOnlyItEndsTheDialog) {
         doubleClick.assign(gHeard.begin() + long(before), gHeard.end());
         gHeard.resize(before);
 
-        QTest::keyClick(city, Qt::Key_Return); // Enter presses the default button
+        // Enter in a field (not on the button the double click focused)
+        // presses the default button.
+        city->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(city, Qt::Key_Return);
     });
     EXPECT_EQ(result, 42);
     EXPECT_EQ(gHeard, (std::vector<std::string>{"init", "2:0", "2:0", "701:768", "701:768", "501:1",

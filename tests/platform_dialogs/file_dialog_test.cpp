@@ -10,7 +10,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -55,24 +54,23 @@ QFileDialog* AsFileDialog(QWidget* modal) {
     return dialog;
 }
 
-// Dismisses the next message box and remembers its text; anything else that
-// shows instead is a failure.
-void DismissNextMessageBox(QString* text) {
-    OnNextModal([text](QWidget* modal) {
+// Dismisses the next message box and remembers its text.
+void DismissNextMessageBox(ModalScript& script, QString* text) {
+    script.OnMessage([text](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr) << "expected a message box";
         *text = box->text();
         box->accept();
     });
 }
 
 TEST(PdlgFileDialog, OpenAddsTheDefaultExtensionAndRefusesAMissingFile) {
-    QTemporaryDir dir;
-    WriteFile(dir.filePath("homes.txt"), "0\n0\n");
-    Request open(dir.path(), "Open a File", "*.txt", kOpenOptions);
+    TempFolder dir;
+    WriteFile(QtFile(dir, "homes.txt"), "0\n0\n");
+    Request open(QtPath(dir), "Open a File", "*.txt", kOpenOptions);
     QString refusal, help;
     bool stayedOpen = false;
-    OnNextModal([&](QWidget* modal) {
+    ModalScript script;
+    script.Then([&](QWidget* modal) {
         QFileDialog* dialog = AsFileDialog(modal);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), "Open a File");
@@ -84,10 +82,10 @@ TEST(PdlgFileDialog, OpenAddsTheDefaultExtensionAndRefusesAMissingFile) {
             if (button->text() == "Help")
                 helpButton = button;
         ASSERT_NE(helpButton, nullptr);
-        DismissNextMessageBox(&help);
+        DismissNextMessageBox(script, &help);
         QTest::mouseClick(helpButton, Qt::LeftButton);
 
-        DismissNextMessageBox(&refusal);
+        DismissNextMessageBox(script, &refusal);
         ChooseFile(dialog, "missing.txt");
         stayedOpen = dialog->isVisible();
         ChooseFile(dialog, "homes");
@@ -97,7 +95,7 @@ TEST(PdlgFileDialog, OpenAddsTheDefaultExtensionAndRefusesAMissingFile) {
     EXPECT_FALSE(refusal.isEmpty());
     EXPECT_TRUE(help.contains("open")) << help.toStdString();
     EXPECT_EQ(LastFileDialogError(), 0u);
-    EXPECT_STREQ(open.path, QFile::encodeName(dir.filePath("homes.txt")).constData());
+    EXPECT_STREQ(open.path, QFile::encodeName(QtFile(dir, "homes.txt")).constData());
     EXPECT_STREQ(open.title, "homes.txt");
 }
 
@@ -105,13 +103,14 @@ TEST(PdlgFileDialog, OpenAddsTheDefaultExtensionAndRefusesAMissingFile) {
 // chosen, by Open or Save As, in this run or an earlier one (the settings
 // file); with none chosen yet, or that folder gone, in the current folder.
 TEST(PdlgFileDialog, WithoutAFolderItStartsWhereTheLastFileWasChosen) {
-    QTemporaryDir first, second;
-    WriteFile(first.filePath("homes.txt"), "0\n0\n");
+    TempFolder first, second;
+    WriteFile(QtFile(first, "homes.txt"), "0\n0\n");
     auto startFolder = [](bool save) {
         Request request(QString(), save ? "Save File As" : "Open a File", "txt", 0);
         request.request.initialFolder = nullptr;
         QString folder;
-        OnNextModal([&](QWidget* modal) {
+        ModalScript script;
+        script.Then([&](QWidget* modal) {
             QFileDialog* dialog = AsFileDialog(modal);
             ASSERT_NE(dialog, nullptr);
             folder = dialog->directory().absolutePath();
@@ -122,7 +121,8 @@ TEST(PdlgFileDialog, WithoutAFolderItStartsWhereTheLastFileWasChosen) {
     };
     auto choose = [](const QString& folder, const QString& name, bool save) {
         Request request(folder, "Choose", "txt", 0);
-        OnNextModal([&](QWidget* modal) { ChooseFile(AsFileDialog(modal), name); });
+        ModalScript script;
+        script.Then([&](QWidget* modal) { ChooseFile(AsFileDialog(modal), name); });
         ASSERT_TRUE(save ? RunSaveFileDialog(request.request) : RunOpenFileDialog(request.request));
     };
     const QString program = QCoreApplication::applicationName();
@@ -130,35 +130,37 @@ TEST(PdlgFileDialog, WithoutAFolderItStartsWhereTheLastFileWasChosen) {
     const QString here = QDir::currentPath();
     EXPECT_EQ(startFolder(false), here);
 
-    choose(first.path(), "homes.txt", false);
-    EXPECT_EQ(startFolder(false), first.path());
-    EXPECT_EQ(startFolder(true), first.path());
+    choose(QtPath(first), "homes.txt", false);
+    EXPECT_EQ(startFolder(false), QtPath(first));
+    EXPECT_EQ(startFolder(true), QtPath(first));
 
-    choose(second.path(), "saved.txt", true);
-    EXPECT_EQ(startFolder(false), second.path());
+    choose(QtPath(second), "saved.txt", true);
+    EXPECT_EQ(startFolder(false), QtPath(second));
     {
         // Cancelling remembers nothing.
-        Request request(first.path(), "Open a File", "txt", 0);
-        OnNextModal([](QWidget* modal) { AsFileDialog(modal)->reject(); });
+        Request request(QtPath(first), "Open a File", "txt", 0);
+        ModalScript script;
+        script.Then([](QWidget* modal) { AsFileDialog(modal)->reject(); });
         EXPECT_FALSE(RunOpenFileDialog(request.request));
     }
-    EXPECT_EQ(startFolder(true), second.path());
+    EXPECT_EQ(startFolder(true), QtPath(second));
 
     // Kept in the user's configuration folder, under the program's name.
     const QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
     EXPECT_TRUE(QDir(config).exists(program + "/" + program + ".conf")) << config.toStdString();
 
-    ASSERT_TRUE(second.remove());
+    ASSERT_GT(std::filesystem::remove_all(second.Path()), 0u);
     EXPECT_EQ(startFolder(false), here);
 }
 
 TEST(PdlgFileDialog, TextFilterShowsNamesWhateverTheirCase) {
-    QTemporaryDir dir;
-    WriteFile(dir.filePath("homes.txt"), "0\n0\n");
-    WriteFile(dir.filePath("notes.doc"), "x");
-    Request open(dir.path(), "Open a File", "*.txt", kOpenOptions);
+    TempFolder dir;
+    WriteFile(QtFile(dir, "homes.txt"), "0\n0\n");
+    WriteFile(QtFile(dir, "notes.doc"), "x");
+    Request open(QtPath(dir), "Open a File", "*.txt", kOpenOptions);
     QStringList listed;
-    OnNextModal([&](QWidget* modal) {
+    ModalScript script;
+    script.Then([&](QWidget* modal) {
         QFileDialog* dialog = AsFileDialog(modal);
         ASSERT_NE(dialog, nullptr);
         // The names the dialog's own list offers, as it reads the folder.
@@ -166,7 +168,7 @@ TEST(PdlgFileDialog, TextFilterShowsNamesWhateverTheirCase) {
         ASSERT_NE(model, nullptr);
         auto offered = [&] {
             QStringList names;
-            QModelIndex folder = model->index(dir.path());
+            QModelIndex folder = model->index(QtPath(dir));
             for (int row = 0; row < model->rowCount(folder); ++row) {
                 QModelIndex entry = model->index(row, 0, folder);
                 if (model->flags(entry) & Qt::ItemIsEnabled)
@@ -185,16 +187,17 @@ TEST(PdlgFileDialog, TextFilterShowsNamesWhateverTheirCase) {
 // Every column of the folder view shows its texts whole, in a large font
 // too: the dialog measures them.
 TEST(PdlgFileDialog, TheFolderViewsColumnsShowWhole) {
-    QTemporaryDir dir;
-    WriteFile(dir.filePath("homes.txt"), "0\n0\n");
+    TempFolder dir;
+    WriteFile(QtFile(dir, "homes.txt"), "0\n0\n");
     const QFont before = QApplication::font();
     for (int points : {9, 12}) {
         SCOPED_TRACE(points);
         QFont font = before;
         font.setPointSize(points);
         QApplication::setFont(font);
-        Request open(dir.path(), "Open a File", "*.txt", kOpenOptions);
-        OnNextModal([&](QWidget* modal) {
+        Request open(QtPath(dir), "Open a File", "*.txt", kOpenOptions);
+        ModalScript script;
+        script.Then([&](QWidget* modal) {
             QFileDialog* dialog = AsFileDialog(modal);
             ASSERT_NE(dialog, nullptr);
             auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -203,7 +206,7 @@ TEST(PdlgFileDialog, TheFolderViewsColumnsShowWhole) {
             ASSERT_NE(model, nullptr);
             QModelIndex file;
             ASSERT_TRUE(QTest::qWaitFor([&] {
-                file = model->index(dir.filePath("homes.txt"));
+                file = model->index(QtFile(dir, "homes.txt"));
                 return file.isValid() && !model->lastModified(file).isNull();
             }));
             EXPECT_TRUE(QTest::qWaitFor([&] {
@@ -226,9 +229,10 @@ TEST(PdlgFileDialog, TheFolderViewsColumnsShowWhole) {
 }
 
 TEST(PdlgFileDialog, CancelFailsWithCodeZero) {
-    QTemporaryDir dir;
-    Request open(dir.path(), "Open a File", "*.txt", kOpenOptions);
-    OnNextModal([](QWidget* modal) {
+    TempFolder dir;
+    Request open(QtPath(dir), "Open a File", "*.txt", kOpenOptions);
+    ModalScript script;
+    script.Then([](QWidget* modal) {
         ASSERT_NE(AsFileDialog(modal), nullptr);
         QTest::keyClick(modal, Qt::Key_Escape);
     });
@@ -238,38 +242,30 @@ TEST(PdlgFileDialog, CancelFailsWithCodeZero) {
 }
 
 TEST(PdlgFileDialog, SaveAsReplacesAnExistingFileWithoutAsking) {
-    QTemporaryDir dir;
-    WriteFile(dir.filePath("homes.txt"), "old");
-    Request save(dir.path(), "Save File As", "txt", 0);
+    TempFolder dir;
+    WriteFile(QtFile(dir, "homes.txt"), "old");
+    Request save(QtPath(dir), "Save File As", "txt", 0);
     save.request.options = 0;
-    bool asked = false;
-    OnNextModal([&](QWidget* modal) {
+    // Any question about replacing the file would be answered Yes, and told.
+    ModalScript script;
+    script.Answer("Yes").Then([&](QWidget* modal) {
         QFileDialog* dialog = AsFileDialog(modal);
         ASSERT_NE(dialog, nullptr);
-        // Any question about replacing the file would show up here first.
-        OnNextModal([&](QWidget* other) {
-            if (auto* box = qobject_cast<QMessageBox*>(other)) {
-                asked = true;
-                if (QAbstractButton* yes = box->button(QMessageBox::Yes))
-                    yes->click();
-                else
-                    box->accept();
-            }
-        });
         ChooseFile(dialog, "homes");
     });
     ASSERT_TRUE(RunSaveFileDialog(save.request));
-    EXPECT_FALSE(asked);
-    EXPECT_STREQ(save.path, QFile::encodeName(dir.filePath("homes.txt")).constData());
+    EXPECT_TRUE(script.Messages().isEmpty()) << script.Messages().join('|').toStdString();
+    EXPECT_STREQ(save.path, QFile::encodeName(QtFile(dir, "homes.txt")).constData());
     EXPECT_STREQ(save.title, "homes.txt");
 }
 
 TEST(PdlgFileDialog, APathTooLongForTheBufferFailsWithBufferTooSmall) {
-    QTemporaryDir dir;
-    QString deep = dir.path() + "/" + QString(100, 'a') + "/" + QString(100, 'b');
+    TempFolder dir;
+    QString deep = QtPath(dir) + "/" + QString(100, 'a') + "/" + QString(100, 'b');
     ASSERT_TRUE(QDir().mkpath(deep));
     Request save(deep, "Save File As", "txt", 0);
-    OnNextModal([](QWidget* modal) {
+    ModalScript script;
+    script.Then([](QWidget* modal) {
         QFileDialog* dialog = AsFileDialog(modal);
         ASSERT_NE(dialog, nullptr);
         ChooseFile(dialog, QString(70, 'c'));

@@ -2,7 +2,6 @@
 // commit, the earlier file stays byte for byte.
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -12,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "tests/support/qt_printing.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -21,11 +21,11 @@ QByteArray Listing(int size, char fill) {
 }
 
 TEST(PdlgFiles, InputFileReadsTheWholeFile) {
-    QTemporaryDir dir;
+    TempFolder dir;
     QByteArray text = Listing(5000, 'h');
-    WriteFile(dir.filePath("homes.txt"), text);
+    WriteFile(QtFile(dir, "homes.txt"), text);
     InputFile input;
-    ASSERT_TRUE(input.Open(QFile::encodeName(dir.filePath("homes.txt"))));
+    ASSERT_TRUE(input.Open(QFile::encodeName(QtFile(dir, "homes.txt"))));
     long long size = 0;
     ASSERT_TRUE(input.Size(&size));
     EXPECT_EQ(size, 5000);
@@ -34,14 +34,14 @@ TEST(PdlgFiles, InputFileReadsTheWholeFile) {
     EXPECT_EQ(buf.left(5000), text);
 
     InputFile missing;
-    EXPECT_FALSE(missing.Open(QFile::encodeName(dir.filePath("none.txt"))));
+    EXPECT_FALSE(missing.Open(QFile::encodeName(QtFile(dir, "none.txt"))));
     EXPECT_FALSE(missing.Size(&size));
     EXPECT_EQ(missing.Read(buf.data(), 10), -1);
 }
 
 TEST(PdlgFiles, OutputFileReplacesOnlyOnCommit) {
-    QTemporaryDir dir;
-    QString path = dir.filePath("homes.txt");
+    TempFolder dir;
+    QString path = QtFile(dir, "homes.txt");
     QByteArray name = QFile::encodeName(path);
     WriteFile(path, "old listing");
     {
@@ -58,10 +58,10 @@ TEST(PdlgFiles, OutputFileReplacesOnlyOnCommit) {
         ASSERT_TRUE(output.Commit());
     }
     EXPECT_EQ(ReadFile(path), "new listing");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"homes.txt"});
+    EXPECT_EQ(QDir(QtPath(dir)).entryList(QDir::Files), QStringList{"homes.txt"});
 
     OutputFile nowhere;
-    EXPECT_FALSE(nowhere.Create(QFile::encodeName(dir.filePath("no/such/folder/homes.txt"))));
+    EXPECT_FALSE(nowhere.Create(QFile::encodeName(QtFile(dir, "no/such/folder/homes.txt"))));
     EXPECT_FALSE(nowhere.Write("x", 1));
     EXPECT_FALSE(nowhere.Commit());
 }
@@ -105,8 +105,8 @@ TEST(PdlgFiles, AReplacementThatFailsPartWayLeavesTheEarlierFileWhole) {
     };
     for (Case c : {Case{false, 0}, Case{true, 100 + SIGKILL}}) {
         SCOPED_TRACE(c.kill ? "killed before the commit" : "writes fail");
-        QTemporaryDir dir;
-        QString path = dir.filePath("homes.txt");
+        TempFolder dir;
+        QString path = QtFile(dir, "homes.txt");
         QByteArray earlier = Listing(3000, 'e');
         earlier.append("\r\nlast line without an end");
         WriteFile(path, earlier);

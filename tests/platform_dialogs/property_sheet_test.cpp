@@ -123,8 +123,8 @@ long RunSheet(std::function<void(const Sheet&)> script) {
     gHeard.clear();
     for (int i = 0; i < 3; ++i)
         gRefuseDeactivate[i] = gRefuseApply[i] = false;
-    OnNextModal([script](QWidget* modal) {
-        ASSERT_NE(modal, nullptr);
+    ModalScript modals;
+    modals.Then([script](QWidget* modal) {
         Sheet sheet{modal, modal->findChild<QTabWidget*>()};
         ASSERT_NE(sheet.tabs, nullptr);
         script(sheet);

@@ -8,10 +8,12 @@
 #include <QTest>
 
 #include <memory>
+#include <span>
 
 #include "dialogs/dialogs.h"
 #include "listing/listing_file.h"
 #include "listing/listing_store.h"
+#include "mainwin/bars.h"
 #include "mainwin/main_window.h"
 #include "platform/qt/qt_support.h"
 #include "resources/resource_tables.h"
@@ -58,9 +60,6 @@ QStringList ChildLabels(const QModelIndex& parent) {
         labels << model->index(row, 0, parent).data().toString();
     return labels;
 }
-
-// Toolbar entries, left to right; 0 is the separator.
-constexpr int kToolbarCommands[] = {100, 101, 102, 0, 120, 121, 122, 123};
 
 } // namespace
 
@@ -128,8 +127,9 @@ void ChooseMenuItem(int command) {
 
 void ClickToolButton(int command) {
     const QList<QAction*> actions = Toolbar()->actions();
-    for (int i = 0; i < static_cast<int>(std::size(kToolbarCommands)) && i < actions.size(); ++i) {
-        if (kToolbarCommands[i] == command) {
+    const std::span<const MainToolbarEntry> entries = MainToolbarEntries();
+    for (int i = 0; i < static_cast<int>(entries.size()) && i < actions.size(); ++i) {
+        if (!entries[i].button.separator && entries[i].button.command == command) {
             QWidget* button = Toolbar()->widgetForAction(actions[i]);
             ASSERT_NE(button, nullptr);
             QTest::mouseClick(button, Qt::LeftButton);

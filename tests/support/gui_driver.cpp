@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,6 +15,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "platform/qt/qt_support.h"
 
@@ -81,12 +84,6 @@ QLineEdit* EditOf(QWidget* control) {
     return qobject_cast<QLineEdit*>(control);
 }
 
-QWidget* ModalTitled(const QString& title) {
-    QWidget* modal = QApplication::activeModalWidget();
-    return modal != nullptr && modal->isVisible() && modal->windowTitle() == title ? modal
-                                                                                   : nullptr;
-}
-
 QAction* ActionTexted(const QList<QAction*>& actions, const QString& text) {
     for (QAction* action : actions) {
         if (!action->isSeparator() && action->text() == text)
@@ -95,9 +92,22 @@ QAction* ActionTexted(const QList<QAction*>& actions, const QString& text) {
     return nullptr;
 }
 
+// Ends a modal whatever its handler says: a dialog as if its loop were
+// done, a popup or anything else by closing it.
+void ForceClose(QWidget* widget) {
+    if (auto* dialog = qobject_cast<QDialog*>(widget))
+        dialog->QDialog::done(QDialog::Rejected);
+    else if (!widget->close())
+        widget->hide();
+}
+
+// The scripts alive, newest last: the newest acts on the modals that show.
+std::vector<ModalScript*> liveScripts;
+
 } // namespace
 
 ModalScript::ModalScript() {
+    liveScripts.push_back(this);
     timer_.setInterval(5);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
     timer_.start();
@@ -105,59 +115,103 @@ ModalScript::ModalScript() {
 
 ModalScript::~ModalScript() {
     timer_.stop();
+    std::erase(liveScripts, this);
 }
 
 ModalScript& ModalScript::Answer(const QString& button) {
-    answers_.push_back(button);
+    answers_.push_back([button](QWidget* box) { AnswerMessageBox(box, button); });
+    return *this;
+}
+
+ModalScript& ModalScript::OnMessage(Step step) {
+    answers_.push_back(std::move(step));
     return *this;
 }
 
 ModalScript& ModalScript::Then(Step step) {
-    steps_.push_back(std::move(step));
+    steps_.push_back({QString(), std::move(step)});
     return *this;
 }
 
-void ModalScript::Poll() {
-    QWidget* widget = ShowingModal();
-    if (widget == nullptr)
-        return;
-    for (const QPointer<QWidget>& seen : seen_) {
-        if (seen == widget)
-            return;
-    }
-    QPointer<QWidget> guarded(widget);
-    seen_.append(guarded);
+ModalScript& ModalScript::Then(const QString& title, Step step) {
+    steps_.push_back({title, std::move(step)});
+    return *this;
+}
 
-    Step step;
+void ModalScript::CloseOverdue() {
+    for (Watched& watched : seen_) {
+        if (!watched.stepDone || watched.closedByScript || watched.widget == nullptr ||
+            !watched.widget->isVisible() || watched.sinceStep.elapsed() < kDeadlineMs)
+            continue;
+        watched.closedByScript = true;
+        ADD_FAILURE() << "\"" << watched.name.toStdString() << "\" is still open "
+                      << kDeadlineMs / 1000 << " s after its step; the script closes it";
+        ForceClose(watched.widget);
+    }
+}
+
+ModalScript::Step ModalScript::NextStep(QWidget* widget) {
     if (auto* box = qobject_cast<QMessageBox*>(widget)) {
         messages_ << box->text();
         seenInTurn_ << box->text();
         owners_ << box->parentWidget();
         icons_ << static_cast<int>(box->icon());
         defaults_ << ButtonLabel(box->defaultButton());
-        step = CloseMessageBox;
-        if (!answers_.empty()) {
-            const QString answer = answers_.front();
-            answers_.pop_front();
-            step = [answer](QWidget* w) { AnswerMessageBox(w, answer); };
-        }
-    } else {
-        if (auto* menu = qobject_cast<QMenu*>(widget)) {
-            popups_ << ItemTexts(menu);
-        } else {
-            modals_ << widget->windowTitle();
-            seenInTurn_ << widget->windowTitle();
-        }
-        if (steps_.empty()) {
-            step = CloseWithEscape;
-        } else {
-            step = std::move(steps_.front());
-            steps_.pop_front();
-        }
+        if (answers_.empty())
+            return CloseMessageBox;
+        Step step = std::move(answers_.front());
+        answers_.pop_front();
+        return step;
     }
-    QTimer::singleShot(0, widget, [guarded, step] {
+    if (auto* menu = qobject_cast<QMenu*>(widget)) {
+        popups_ << ItemTexts(menu);
+    } else {
+        modals_ << widget->windowTitle();
+        seenInTurn_ << widget->windowTitle();
+    }
+    if (steps_.empty())
+        return CloseWithEscape;
+    Expected expected = std::move(steps_.front());
+    if (!expected.title.isEmpty() && expected.title != widget->windowTitle()) {
+        ADD_FAILURE() << "\"" << widget->windowTitle().toStdString()
+                      << "\" showed where the script "
+                      << "expected \"" << expected.title.toStdString()
+                      << "\"; the script closes it";
+        return ForceClose;
+    }
+    steps_.pop_front();
+    return std::move(expected.step);
+}
+
+void ModalScript::Poll() {
+    CloseOverdue();
+    if (liveScripts.empty() || liveScripts.back() != this)
+        return;
+    QWidget* widget = ShowingModal();
+    if (widget == nullptr)
+        return;
+    for (const Watched& watched : seen_) {
+        if (watched.widget == widget)
+            return;
+    }
+    QPointer<QWidget> guarded(widget);
+    Watched watched;
+    watched.widget = guarded;
+    if (auto* box = qobject_cast<QMessageBox*>(widget))
+        watched.name = box->text();
+    else if (auto* menu = qobject_cast<QMenu*>(widget))
+        watched.name = ItemTexts(menu);
+    else
+        watched.name = widget->windowTitle();
+    seen_.push_back(watched);
+    const size_t index = seen_.size() - 1;
+    Step step = NextStep(widget);
+    // From the script's own timer, so that nothing runs once the script is gone.
+    QTimer::singleShot(0, &timer_, [this, index, guarded, step] {
         if (guarded != nullptr)
             step(guarded);
+        seen_[index].stepDone = true;
+        seen_[index].sinceStep.start();
     });
 }
 
@@ -170,19 +224,6 @@ void ChooseFirstPopupItem(QWidget* popup) {
     ASSERT_NE(menu, nullptr);
     QTest::mouseClick(menu, Qt::LeftButton, {},
                       menu->actionGeometry(menu->actions().first()).center());
-}
-
-void OnNextModal(std::function<void(QWidget*)> step) {
-    QTimer::singleShot(0, [step] { step(QApplication::activeModalWidget()); });
-}
-
-QWidget* WaitForModal(const QString& title) {
-    return QTest::qWaitFor([&title] { return ModalTitled(title) != nullptr; }) ? ModalTitled(title)
-                                                                               : nullptr;
-}
-
-bool WaitForModalClosed(const QString& title) {
-    return QTest::qWaitFor([&title] { return ModalTitled(title) == nullptr; });
 }
 
 QWidget* DialogControl(QWidget* dialog, int id) {
@@ -262,8 +303,7 @@ void ChooseFile(QWidget* fileDialog, const QString& path) {
     QTest::keyClick(name, Qt::Key_Return);
 }
 
-void ChooseMenuBarItem(QWidget* window, const QString& title, const QString& item,
-                       const std::function<void()>& whileOpen) {
+void ChooseMenuBarItem(QWidget* window, const QString& title, const QString& item) {
     ASSERT_NE(window, nullptr);
     auto* bar = window->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr) << "no menu bar";
@@ -272,16 +312,13 @@ void ChooseMenuBarItem(QWidget* window, const QString& title, const QString& ite
         << "no menu " << title.toStdString();
     QAction* itemAction = ActionTexted(titleAction->menu()->actions(), item);
     ASSERT_NE(itemAction, nullptr) << "no item " << item.toStdString();
-    ChooseMenuBarItem(bar, titleAction, itemAction, whileOpen);
+    ChooseMenuBarItem(bar, titleAction, itemAction);
 }
 
-void ChooseMenuBarItem(QMenuBar* bar, QAction* title, QAction* item,
-                       const std::function<void()>& whileOpen) {
+void ChooseMenuBarItem(QMenuBar* bar, QAction* title, QAction* item) {
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
     QMenu* menu = title->menu();
     ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
-    if (whileOpen)
-        QTimer::singleShot(0, whileOpen);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     if (menu->isVisible())
         menu->close(); // a grayed item leaves it open

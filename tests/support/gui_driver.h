@@ -5,17 +5,19 @@
 // to domivale's main window is in domivale_fixture.h.
 //
 // A command that opens a modal does not return until it closes, so the
-// test says beforehand what to do there:
+// test says beforehand what to do there (ChooseMenuItem is domivale's, in
+// domivale_fixture.h; the numbers are in resources/resource_ids.h):
 //
 //     ModalScript script;
 //     script.Then([](QWidget* dialog) {
-//         TypeText(dialog, kCityNameField, "Riverton");
+//         TypeText(dialog, kCityField, "Riverton");
 //         ClickButton(dialog, kOkButton);
 //     });
-//     ChooseMenuItem(kAddCityCommand);   // returns when the dialog closed
+//     ChooseMenuItem(kCmdAddCity);   // returns when the dialog closed
 //     EXPECT_TRUE(script.Messages().isEmpty());
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QModelIndex>
 #include <QPointer>
@@ -26,30 +28,31 @@
 
 #include <deque>
 #include <functional>
-#include <ostream>
 
 #include "platform/platform.h"
+#include "tests/support/qt_printing.h"
 
 class QAbstractItemView;
 class QAction;
 class QMenuBar;
 
-// Failure messages show texts as texts.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
 // Watches, while it lives, for modal widgets and popup menus (not the menus
 // of a menu bar, which the test opens itself) and acts on each once:
 // - a message box: its text, owner, icon and default button are recorded;
 //   it is closed with OK, or with the next answer given (a button's label,
-//   '&' ignored, or "<Return>" / "<Escape>" for that key);
+//   '&' ignored, or "<Return>" / "<Escape>" for that key), or gets the next
+//   step given for message boxes;
 // - any other modal or popup: it is recorded and gets the next step, in the
 //   order given; when no step is left, it is closed with Escape.
 // Steps run from a fresh event, so that what a step opens is watched too.
+// A modal still open kDeadlineMs after its step has returned (or after its
+// Escape) fails the test, which names it, and is closed, so that the
+// command that opened it returns. While scripts are nested, the newest one
+// acts on the modals that show.
 class ModalScript {
   public:
     using Step = std::function<void(QWidget*)>;
+    static constexpr int kDeadlineMs = 15000;
 
     ModalScript();
     ~ModalScript();
@@ -57,7 +60,12 @@ class ModalScript {
     ModalScript& operator=(const ModalScript&) = delete;
 
     ModalScript& Then(Step step);
+    // A step for a modal of this window title: another one in its turn
+    // fails the test and is closed.
+    ModalScript& Then(const QString& title, Step step);
     ModalScript& Answer(const QString& button);
+    // The next message box gets `step` in place of an answer; the step closes it.
+    ModalScript& OnMessage(Step step);
 
     const QStringList& Messages() const { return messages_; }        // message box texts
     const QList<QWidget*>& MessageOwners() const { return owners_; } // null: none
@@ -71,12 +79,26 @@ class ModalScript {
     const QStringList& SeenInTurn() const { return seenInTurn_; }
 
   private:
+    struct Expected {
+        QString title; // empty: any
+        Step step;
+    };
+    struct Watched {
+        QPointer<QWidget> widget;
+        QString name;
+        bool stepDone = false;
+        bool closedByScript = false;
+        QElapsedTimer sinceStep;
+    };
+
     void Poll();
+    void CloseOverdue();
+    Step NextStep(QWidget* widget);
 
     QTimer timer_;
-    QList<QPointer<QWidget>> seen_;
-    std::deque<Step> steps_;
-    std::deque<QString> answers_;
+    std::deque<Watched> seen_;
+    std::deque<Expected> steps_;
+    std::deque<Step> answers_;
     QList<int> icons_;
     QStringList defaults_;
     QStringList seenInTurn_;
@@ -89,16 +111,6 @@ class ModalScript {
 // Ready-made steps.
 void CloseWithEscape(QWidget* widget);
 void ChooseFirstPopupItem(QWidget* popup);
-
-// Runs `step` once, with the active modal widget (null: none), as soon as
-// the event loop of the next modal (or of the one running) turns. For tests
-// of the platform's own dialogs that look at one modal from inside it and
-// arrange for any nested one themselves; ModalScript is the usual way.
-void OnNextModal(std::function<void(QWidget*)> step);
-// The visible modal with this window title once it shows, null when none
-// shows within five seconds; and whether it has closed within five seconds.
-QWidget* WaitForModal(const QString& title);
-bool WaitForModalClosed(const QString& title);
 
 // Inside a dialog or a property sheet (any depth); `id` is the control's
 // number in its template. A missing control is a test failure.
@@ -120,12 +132,10 @@ void ChooseFile(QWidget* fileDialog, const QString& path);
 // Chooses an item of a menu bar with the mouse: the menu's title, then the
 // item, once its menu shows (a grayed item chooses nothing, and the menu is
 // closed after it). By their texts ("&File", "E&xit"), or by the
-// actions themselves. `whileOpen` runs as soon as the item's command is
-// under way: inside the modal dialog it opens, for one.
-void ChooseMenuBarItem(QWidget* window, const QString& title, const QString& item,
-                       const std::function<void()>& whileOpen = {});
-void ChooseMenuBarItem(QMenuBar* bar, QAction* title, QAction* item,
-                       const std::function<void()>& whileOpen = {});
+// actions themselves. A modal that the item's command opens is met by a
+// ModalScript.
+void ChooseMenuBarItem(QWidget* window, const QString& title, const QString& item);
+void ChooseMenuBarItem(QMenuBar* bar, QAction* title, QAction* item);
 
 // Clicks an item of any item view, scrolled into sight first.
 void ClickIndex(QAbstractItemView* view, const QModelIndex& index);

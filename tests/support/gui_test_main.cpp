@@ -3,12 +3,13 @@
 // gets an empty configuration folder of its own, removed at the end, so that
 // what one run remembers (the file dialogs' last folder) reaches no other.
 #include <QApplication>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "tests/support/test_files.h"
+
 int main(int argc, char** argv) {
-    QTemporaryDir config;
-    if (!config.isValid() || !qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path())))
+    TempFolder config;
+    if (config.Path().empty() || !qputenv("XDG_CONFIG_HOME", QFile::encodeName(QtPath(config))))
         return 1;
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

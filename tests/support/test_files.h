@@ -1,6 +1,8 @@
-// Whole files and temporary folders for the tests. The calls on paths and
-// strings need only the standard library; where Qt is on the include path
-// the same calls take QString paths and QByteArray contents.
+// Whole files and temporary folders for the tests: every test's temporary
+// folder is a TempFolder. The calls on paths and strings need only the
+// standard library; where Qt is on the include path the same calls take
+// QString paths and QByteArray contents, and a TempFolder's paths come as
+// QStrings too.
 #pragma once
 
 #include <filesystem>
@@ -38,6 +40,13 @@ class TempFolder {
 inline QByteArray ReadFile(const QString& path) {
     return QByteArray::fromStdString(
         ReadFile(std::filesystem::path(QFile::encodeName(path).toStdString())));
+}
+// The folder, and a name in it, as Qt paths.
+inline QString QtPath(const TempFolder& folder) {
+    return QFile::decodeName(folder.Path().c_str());
+}
+inline QString QtFile(const TempFolder& folder, const QString& name) {
+    return QtPath(folder) + QLatin1Char('/') + name;
 }
 inline void WriteFile(const QString& path, const QByteArray& bytes) {
     WriteFile(std::filesystem::path(QFile::encodeName(path).toStdString()),

@@ -8,9 +8,9 @@
 
 namespace {
 
-using CdErrorMessages = DomivaleTest;
+using FileDialogErrorMessages = DomivaleTest;
 
-TEST_F(CdErrorMessages, ShowsTheTextOfEachCodeOverItsOwner) {
+TEST_F(FileDialogErrorMessages, ShowsTheTextOfEachCodeOverItsOwner) {
     struct Case {
         unsigned code;
         const char* text; // null: nothing is shown
