@@ -1,0 +1,153 @@
+// The main window under a dark and a high-contrast palette and at a large
+// font: every text stands out from what is behind it, the views end where
+// the status bar begins, and no column of the report cuts its texts.
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPalette>
+#include <QStyle>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "listing/listing_store.h"
+#include "platform/qt/qt_support.h"
+#include "tests/support/domivale_fixture.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+double Luminance(QRgb rgb) {
+    auto channel = [](int value) {
+        double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) +
+           0.0722 * channel(qBlue(rgb));
+}
+
+// The contrast ratio between the commonest colour of a picture (what is
+// behind the text) and the colour that stands out most from it (the ink).
+double TextContrast(const QImage& image) {
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y) | 0xFF000000u];
+    const QRgb background =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first;
+    const double behind = Luminance(background);
+    double ink = behind;
+    for (const auto& [rgb, count] : counts)
+        if (std::abs(Luminance(rgb) - behind) > std::abs(ink - behind))
+            ink = Luminance(rgb);
+    return (std::max(ink, behind) + 0.05) / (std::min(ink, behind) + 0.05);
+}
+
+// A widget as it shows inside the main window, with what lies under it.
+QImage OnScreen(QWidget* widget) {
+    const QRect area(widget->mapTo(Frame(), QPoint(0, 0)), widget->size());
+    return Frame()->grab(area).toImage();
+}
+
+QPalette DarkPalette() {
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    palette.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    palette.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
+    palette.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    return palette;
+}
+
+QPalette HighContrastPalette() {
+    QPalette palette;
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        palette.setColor(role, Qt::black);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, Qt::yellow);
+    return palette;
+}
+
+QString SampleListing() {
+    return QString::fromUtf8(ReadFile(QStringLiteral(SAMPLE_LISTING)));
+}
+
+using ThemeTest = DomivaleTest;
+
+TEST_F(ThemeTest, StatusBarTextStandsOutUnderEveryPalette) {
+    const QPalette before = QApplication::palette();
+    const struct {
+        const char* name;
+        QPalette palette;
+    } themes[] = {
+        {"light", before}, {"dark", DarkPalette()}, {"high contrast", HighContrastPalette()}};
+    for (const auto& theme : themes) {
+        QApplication::setPalette(theme.palette);
+        QApplication::processEvents();
+        const QList<QLabel*> parts = AsWidget(appState.statusBar)->findChildren<QLabel*>();
+        ASSERT_EQ(parts.size(), 2);
+        for (QLabel* part : parts)
+            EXPECT_GE(TextContrast(OnScreen(part)), 4.5)
+                << theme.name << ": " << part->text().toStdString();
+    }
+    QApplication::setPalette(before);
+}
+
+// At 18 points, with the sample open on Lakeside.
+class LargeFontTest : public DomivaleTest {
+  protected:
+    void SetUp() override {
+        before_ = QApplication::font();
+        QFont large = before_;
+        large.setPointSize(18);
+        QApplication::setFont(large);
+        DomivaleTest::SetUp();
+        LoadListing(SampleListing().toStdString());
+        ClickCity("Lakeside");
+    }
+    void TearDown() override {
+        DomivaleTest::TearDown();
+        QApplication::setFont(before_);
+    }
+
+  private:
+    QFont before_;
+};
+
+TEST_F(LargeFontTest, ViewsEndWhereTheStatusBarBegins) {
+    const QRect bar = AsWidget(appState.statusBar)->geometry();
+    ASSERT_GT(bar.height(), 20);
+    for (Window view : {appState.houseList, appState.cityTree}) {
+        const QRect place = AsWidget(view)->geometry();
+        EXPECT_LE(place.bottom(), bar.top()) << "a view runs under the status bar";
+    }
+    EXPECT_EQ(StatusText(0), "Currently selected:  Lakeside");
+    for (QLabel* part : AsWidget(appState.statusBar)->findChildren<QLabel*>())
+        EXPECT_GE(part->width(), part->sizeHint().width()) << part->text().toStdString();
+}
+
+TEST_F(LargeFontTest, ReportColumnsHoldTheirTexts) {
+    QTreeView* report = ReportView();
+    QApplication::processEvents();
+    ASSERT_EQ(report->model()->rowCount(), 3);
+    const QFontMetrics metrics = report->fontMetrics();
+    const int margins =
+        2 * (report->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, report) + 1);
+    for (int column = 0; column < report->model()->columnCount(); ++column) {
+        const int width = report->header()->sectionSize(column);
+        EXPECT_GE(width, report->header()->sectionSizeHint(column)) << "title of " << column;
+        const int image = column == 0 ? report->iconSize().width() + margins : 0;
+        for (int row = 0; row < report->model()->rowCount(); ++row) {
+            const QString text = report->model()->index(row, column).data().toString();
+            EXPECT_GE(width, metrics.horizontalAdvance(text) + margins + image)
+                << text.toStdString();
+        }
+    }
+}
+
+} // namespace
