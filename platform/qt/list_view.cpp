@@ -5,10 +5,12 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "platform/qt/accessible_views.h"
 #include "platform/qt/dialog_field_text.h"
 #include "platform/qt/list_view_model.h"
 #include "platform/qt/list_view_widget.h"
@@ -171,6 +173,7 @@ ListViewWidget::ListViewWidget(QWidget* parent, ListMode mode, ListStyle style)
         });
     model_->SetEditable((style & kListEditLabels) != 0);
 
+    InstallAccessibleViews(); // before the stack is first described
     stack_ = new QStackedWidget(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -192,8 +195,10 @@ ListViewWidget::ListViewWidget(QWidget* parent, ListMode mode, ListStyle style)
 
     // Rows added (one appended, or the list refilled) or all taken away leave
     // no sorted order to show; a row taken away keeps the order.
-    QObject::connect(model_, &QAbstractItemModel::rowsInserted, this,
-                     [this] { header_->SetSortColumn(-1); });
+    QObject::connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
+        header_->SetSortColumn(-1);
+        ScheduleColumnFit();
+    });
     QObject::connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] {
         if (model_->RowCount() == 0)
             header_->SetSortColumn(-1);
@@ -220,6 +225,7 @@ void ListViewWidget::MakeIconsView() {
     if (icons_ != nullptr)
         return;
     icons_ = new EditingView<QListView>(this, stack_);
+    DescribeRowsAsItems(icons_); // one item per house, not per cell
     icons_->setItemDelegate(new IconsDelegate(icons_, &mode_));
     icons_->setModel(model_);
     QItemSelectionModel* own = icons_->selectionModel();
@@ -351,6 +357,36 @@ void ListViewWidget::Sort(ListCompare compare, long column) {
     ScrollToSelection();
 }
 
+// Once the rows of one change stand, not once per row.
+void ListViewWidget::ScheduleColumnFit() {
+    if (fitPending_)
+        return;
+    fitPending_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { FitColumns(); }, Qt::QueuedConnection);
+}
+
+// A font larger than the one the columns' widths were chosen for widens each
+// column to its title and its texts; a column is never made narrower.
+void ListViewWidget::FitColumns() {
+    fitPending_ = false;
+    if (!OutgrowsFixedSizes(report_))
+        return;
+    const QFontMetrics metrics = report_->fontMetrics();
+    const int margins =
+        2 * (report_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, report_) + 1);
+    for (int column = 0; column < model_->ColumnCount(); ++column) {
+        int needed = header_->sectionSizeHint(column);
+        const int image = column == 0 ? report_->iconSize().width() + margins : 0;
+        for (int row = 0; row < model_->RowCount(); ++row) {
+            const QString text = model_->index(row, column).data(Qt::DisplayRole).toString();
+            needed = qMax(needed, metrics.horizontalAdvance(text) + margins + image);
+        }
+        if (header_->sectionSize(column) < needed)
+            header_->resizeSection(column, needed);
+    }
+}
+
 void ListViewWidget::ScrollToSelection() {
     int row = SelectedRow();
     if (row >= 0)
@@ -377,6 +413,7 @@ void RefreshListViewTexts(QWidget* widget) {
     if (list == nullptr)
         return;
     list->Model()->RefreshTexts();
+    list->ScheduleColumnFit();
     // Texts of another length take other places in the icon modes.
     if (list->Mode() != ListMode::Report && list->IconsView() != nullptr)
         list->IconsView()->doItemsLayout();

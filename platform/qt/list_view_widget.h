@@ -36,6 +36,8 @@ class ListViewWidget : public QWidget {
     bool SelectRow(int position);
     void Sort(ListCompare compare, long column);
     void ScrollToSelection();
+    // Widens the report's columns to their texts when the font needs it.
+    void ScheduleColumnFit();
 
     // Asks the owner for a cell's text, as drawing does.
     QByteArray AskCellText(long tag, int column);
@@ -48,10 +50,12 @@ class ListViewWidget : public QWidget {
   private:
     void MakeIconsView();
     void ConfigureIconsView();
+    void FitColumns();
 
     ListMode mode_;
     ListStyle style_;
     int editLimit_ = -1;
+    bool fitPending_ = false;
     ListModel* model_;
     QStackedWidget* stack_;
     QListView* icons_ = nullptr;
