@@ -74,6 +74,17 @@ class TreeViewWidget : public QTreeWidget {
         QTreeWidget::mousePressEvent(event);
     }
 
+    // The chosen item stays chosen: Ctrl+Space and Ctrl+click on it, which
+    // would toggle it off, choose it again instead.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override {
+        QItemSelectionModel::SelectionFlags flags = QTreeWidget::selectionCommand(index, event);
+        if ((flags & (QItemSelectionModel::Toggle | QItemSelectionModel::Deselect)) != 0 &&
+            index.isValid())
+            return QItemSelectionModel::ClearAndSelect;
+        return flags;
+    }
+
     // Dotted lines join each item to its parent and siblings; the style
     // draws the expand buttons.
     void drawBranches(QPainter* painter, const QRect& rect,
