@@ -112,6 +112,9 @@ template <typename View> class EditingView : public View {
             if (auto* editor = qobject_cast<QLineEdit*>(this->indexWidget(index))) {
                 ShowControlBytes(editor, list_->AskCellText(editingTag_, 0));
                 LimitFieldBytes(editor, editor, list_->EditLimit());
+                // Screen readers name the field by the column it edits.
+                editor->setAccessibleName(
+                    this->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString());
             }
         }
         return started;
@@ -164,10 +167,12 @@ ListViewWidget::ListViewWidget(QWidget* parent, ListMode mode, ListStyle style)
             QMetaObject::invokeMethod(
                 this,
                 [this, tag, bytes] {
-                    TellLabelEdited(tag, &bytes);
+                    const bool refused = TellLabelEdited(tag, &bytes);
                     model_->RefreshTexts();
                     // The edited row may now stand out of the sorted order.
                     header_->SetSortColumn(-1);
+                    if (refused)
+                        EditAgain(tag, bytes);
                 },
                 Qt::QueuedConnection);
         });
@@ -401,11 +406,27 @@ QByteArray ListViewWidget::AskCellText(long tag, int column) {
     return QByteArray(notification.text != nullptr ? notification.text : "");
 }
 
-void ListViewWidget::TellLabelEdited(long tag, const QByteArray* text) {
+bool ListViewWidget::TellLabelEdited(long tag, const QByteArray* text) {
     Notification notification{WidgetControlId(this), NotifyKind::ListLabelEdited};
     notification.tag = tag;
     notification.text = text != nullptr ? text->constData() : nullptr;
     NotifyOwner(this, notification);
+    return notification.refused;
+}
+
+// A refused text goes back into the editor, selected, for the user to mend.
+void ListViewWidget::EditAgain(long tag, const QByteArray& text) {
+    const int row = model_->FindTag(tag);
+    if (row < 0)
+        return;
+    QAbstractItemView* view = CurrentView();
+    const QModelIndex index = model_->index(row, 0);
+    view->setFocus(Qt::OtherFocusReason);
+    view->edit(index);
+    if (auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index))) {
+        ShowControlBytes(editor, text);
+        editor->selectAll();
+    }
 }
 
 void RefreshListViewTexts(QWidget* widget) {

@@ -42,7 +42,9 @@ class ListViewWidget : public QWidget {
     // Asks the owner for a cell's text, as drawing does.
     QByteArray AskCellText(long tag, int column);
     // Tells the owner of an in-place edit; null text: the edit was cancelled.
-    void TellLabelEdited(long tag, const QByteArray* text);
+    // Whether the owner refused the text.
+    bool TellLabelEdited(long tag, const QByteArray* text);
+    void EditAgain(long tag, const QByteArray& text);
     // Bytes an in-place edit may hold; -1: no limit.
     int EditLimit() const { return editLimit_; }
     void SetEditLimit(int bytes) { editLimit_ = bytes; }
