@@ -65,6 +65,7 @@ class TopFrame : public QWidget {
     QMargins decorations_; // those the size was last fitted to
     QMenuBar* menuBar_;
     ClientArea* client_;
+    bool shownBefore_ = false;
 };
 
 TopFrame* AsTopFrame(QWidget* widget); // null unless it is a top-level window

@@ -187,6 +187,12 @@ void TopFrame::moveEvent(QMoveEvent* event) {
 void TopFrame::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     FollowDecorations();
+    // A window takes the keyboard when it first opens, also where no window
+    // manager would give it the keyboard.
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        activateWindow();
+    }
 }
 
 void TopFrame::resizeEvent(QResizeEvent* event) {
