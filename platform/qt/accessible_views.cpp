@@ -1,15 +1,19 @@
 // Screen readers see a stack of pages as the page that shows (the hidden
-// pages, and every item in them, are not there to be read), and a list view
-// over a model of several columns as one item per row.
+// pages, and every item in them, are not there to be read), a list view
+// over a model of several columns as one item per row, and the current item
+// of a view that the keyboard comes to.
 #include "platform/qt/accessible_views.h"
 
 #include <QAbstractItemModel>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTreeView>
 
 #include <array>
 #include <vector>
@@ -198,6 +202,50 @@ QAccessibleInterface* RowItemAccessible::parent() const {
     return list_;
 }
 
+// A tree's rows as it shows them, counted from the top: items under closed
+// parents have none.
+int ShownRow(const QTreeView* tree, const QModelIndex& index) {
+    int row = 0;
+    for (QModelIndex at = tree->model()->index(0, 0); at.isValid(); at = tree->indexBelow(at)) {
+        if (at == index.siblingAtColumn(0))
+            return row;
+        ++row;
+    }
+    return -1;
+}
+
+// When the keyboard comes to an item view (by Tab, or when its dialog opens
+// on it), screen readers hear its current item after the view itself, so
+// that they say which item the keys act on.
+class FocusedItemAnnouncer : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && QAccessible::isActive()) {
+            if (auto* view = qobject_cast<QAbstractItemView*>(watched)) {
+                QPointer<QAbstractItemView> guarded(view);
+                QMetaObject::invokeMethod(
+                    this, [guarded] { AnnounceCurrentItem(guarded); }, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+
+  private:
+    static void AnnounceCurrentItem(QAbstractItemView* view) {
+        if (view == nullptr || !view->hasFocus())
+            return;
+        const int child = ItemChild(view, view->currentIndex());
+        if (child < 0)
+            return;
+        QAccessibleEvent focus(view, QAccessible::Focus);
+        focus.setChild(child);
+        QAccessible::updateAccessibility(&focus);
+    }
+};
+
 QAccessibleInterface* DescribeViews(const QString& className, QObject* object) {
     if (className == QLatin1String("QStackedWidget"))
         return new StackAccessible(static_cast<QStackedWidget*>(object));
@@ -208,12 +256,40 @@ QAccessibleInterface* DescribeViews(const QString& className, QObject* object) {
 
 } // namespace
 
+int ItemChild(QAbstractItemView* view, const QModelIndex& index) {
+    QAccessibleInterface* described = QAccessible::queryAccessibleInterface(view);
+    if (described == nullptr || !index.isValid())
+        return -1;
+    QAccessibleTableInterface* table = described->tableInterface();
+    if (table == nullptr)
+        return index.row();
+    const auto* tree = qobject_cast<QTreeView*>(view);
+    const int row = tree != nullptr ? ShownRow(tree, index) : index.row();
+    QAccessibleInterface* cell = row >= 0 ? table->cellAt(row, index.column()) : nullptr;
+    return cell != nullptr ? described->indexOfChild(cell) : -1;
+}
+
+void AnnounceExpansion(QTreeView* tree, const QModelIndex& index) {
+    if (!QAccessible::isActive())
+        return;
+    const int child = ItemChild(tree, index);
+    if (child < 0)
+        return;
+    QAccessible::State changed;
+    changed.expanded = true;
+    QAccessibleStateChangeEvent event(tree, changed);
+    event.setChild(child);
+    QAccessible::updateAccessibility(&event); // the item's state tells which
+}
+
 void InstallAccessibleViews() {
     static bool installed = false;
     if (installed)
         return;
     installed = true;
     QAccessible::installFactory(DescribeViews);
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(new FocusedItemAnnouncer(application));
 }
 
 void DescribeRowsAsItems(QListView* list) {

@@ -126,6 +126,18 @@ template <typename View> class EditingView : public View {
             list_->TellLabelEdited(editingTag_, nullptr);
     }
 
+    // A view that the stack hides neither follows the shared selection nor
+    // tells screen readers of it; it is repainted when it shows again.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        if (!this->isHidden())
+            View::currentChanged(current, previous);
+    }
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override {
+        if (!this->isHidden())
+            View::selectionChanged(selected, deselected);
+    }
+
   private:
     ListViewWidget* list_;
     long editingTag_ = -1;
@@ -287,6 +299,7 @@ void ListViewWidget::SetMode(ListMode mode) {
     }
     QAbstractItemView* view = CurrentView();
     stack_->setCurrentWidget(view);
+    view->viewport()->update();
     setFocusProxy(view);
     if (hadFocus)
         view->setFocus();

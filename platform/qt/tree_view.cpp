@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "platform/controls.h"
+#include "platform/qt/accessible_views.h"
 #include "platform/qt/image_list.h"
 #include "platform/qt/qt_support.h"
 #include "platform/qt/svg_icon.h"
@@ -28,6 +29,11 @@ class TreeViewWidget : public QTreeWidget {
         setRootIsDecorated((style & kTreeLinesAtRoot) != 0 || (style & kTreeHasButtons) != 0);
         setItemsExpandable(true);
         setFrameShape((style & kTreeBorder) != 0 ? QFrame::StyledPanel : QFrame::NoFrame);
+        // Screen readers say "expanded" and "collapsed" of the item.
+        connect(this, &QTreeView::expanded, this,
+                [this](const QModelIndex& index) { AnnounceExpansion(this, index); });
+        connect(this, &QTreeView::collapsed, this,
+                [this](const QModelIndex& index) { AnnounceExpansion(this, index); });
         selectionWatch_ = connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
                                   [this] { ReportSelection(); });
     }
