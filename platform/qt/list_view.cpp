@@ -53,11 +53,23 @@ class ListHeader : public QHeaderView {
 
 namespace {
 
-// Rows of the report are as tall as a line of text or a small image, so that
-// laying them out asks the owner for no text.
-class ReportDelegate : public QStyledItemDelegate {
+// The in-place editor is given its text once it has the keyboard (see
+// EditingView::edit), so that a screen reader hears the field open before
+// it hears the text; later changes of the cell leave the typed text alone.
+class ListDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        (void)editor;
+        (void)index;
+    }
+};
+
+// Rows of the report are as tall as a line of text or a small image, so that
+// laying them out asks the owner for no text.
+class ReportDelegate : public ListDelegate {
+  public:
+    using ListDelegate::ListDelegate;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         (void)index;
         int height = qMax(option.fontMetrics.height(), 16) + 4;
@@ -69,14 +81,13 @@ constexpr int kSmallIconCellWidth = 150;
 
 // In the small icon mode the icon view lays its items out in rows like the
 // large icons, each small image beside its text.
-class IconsDelegate : public QStyledItemDelegate {
+class IconsDelegate : public ListDelegate {
   public:
-    IconsDelegate(QObject* parent, const ListMode* mode)
-        : QStyledItemDelegate(parent), mode_(mode) {}
+    IconsDelegate(QObject* parent, const ListMode* mode) : ListDelegate(parent), mode_(mode) {}
 
     // Items fill their cells, so that they line up on the left.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        QSize size = ListDelegate::sizeHint(option, index);
         if (*mode_ == ListMode::SmallIcon)
             size.setWidth(kSmallIconCellWidth - 2);
         return size;
@@ -84,7 +95,7 @@ class IconsDelegate : public QStyledItemDelegate {
 
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
+        ListDelegate::initStyleOption(option, index);
         if (*mode_ == ListMode::SmallIcon) {
             option->decorationPosition = QStyleOptionViewItem::Left;
             option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
@@ -111,6 +122,7 @@ template <typename View> class EditingView : public View {
             // The editor gives back the cell's own bytes while it shows them.
             if (auto* editor = qobject_cast<QLineEdit*>(this->indexWidget(index))) {
                 ShowControlBytes(editor, list_->AskCellText(editingTag_, 0));
+                editor->selectAll();
                 LimitFieldBytes(editor, editor, list_->EditLimit());
                 // Screen readers name the field by the column it edits.
                 editor->setAccessibleName(
