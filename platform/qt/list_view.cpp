@@ -2,10 +2,14 @@
 // of the owner when drawn; column clicks, owner-driven sorting and in-place
 // editing of the first column.
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -19,7 +23,9 @@
 #include "platform/qt/top_window.h"
 
 // The header shows the sort indicator on the column the rows were last
-// sorted by, always ascending; clicks alone never move it.
+// sorted by, always ascending; clicks alone never move it. Tab reaches it
+// after the rows: Left and Right move the focus frame between the columns,
+// Space or Enter sorts by the framed one, as a click would.
 class ListHeader : public QHeaderView {
   public:
     explicit ListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
@@ -28,6 +34,8 @@ class ListHeader : public QHeaderView {
         setStretchLastSection(false);
         setSectionResizeMode(QHeaderView::Interactive);
         setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setFocusPolicy(Qt::TabFocus);
+        DescribeHeaderSections(this);
     }
 
     // -1 shows no indicator.
@@ -36,10 +44,64 @@ class ListHeader : public QHeaderView {
         setSortIndicatorShown(column >= 0);
         setSortIndicator(column, Qt::AscendingOrder);
         viewport()->update();
+        TellSortChanged(this);
     }
     int SortColumn() const { return sortColumn_; }
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int framed = FramedSection(this);
+        switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            const int step = event->key() == Qt::Key_Left ? -1 : 1;
+            FrameSection(qBound(0, framed + step, qMax(0, count() - 1)));
+            AnnounceFramedSection(this);
+            return;
+        }
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            FrameSection(event->key() == Qt::Key_Home ? 0 : qMax(0, count() - 1));
+            AnnounceFramedSection(this);
+            return;
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (framed >= 0 && framed < count())
+                emit sectionClicked(framed);
+            return;
+        default:
+            QHeaderView::keyPressEvent(event);
+        }
+    }
+
+    void focusInEvent(QFocusEvent* event) override {
+        QHeaderView::focusInEvent(event);
+        if (FramedSection(this) < 0 || FramedSection(this) >= count())
+            FrameSection(qMax(0, sortColumn_));
+        viewport()->update();
+        // Once the header itself has been announced.
+        QMetaObject::invokeMethod(
+            this, [this] { AnnounceFramedSection(this); }, Qt::QueuedConnection);
+    }
+
+    void focusOutEvent(QFocusEvent* event) override {
+        QHeaderView::focusOutEvent(event);
+        viewport()->update();
+    }
+
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        if (!hasFocus() || logicalIndex != FramedSection(this))
+            return;
+        QStyleOptionFocusRect frame;
+        frame.initFrom(this);
+        frame.rect = rect.adjusted(2, 2, -2, -2);
+        painter->save();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, this);
+        painter->restore();
+    }
+
     void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
         QHeaderView::initStyleOptionForIndex(option, logicalIndex);
         // Qt draws ascending order as the "down" indicator.
@@ -48,6 +110,20 @@ class ListHeader : public QHeaderView {
     }
 
   private:
+    void FrameSection(int section) {
+        SetFramedSection(this, section);
+        // The view scrolls its header with its rows.
+        if (auto* view = qobject_cast<QAbstractScrollArea*>(parentWidget())) {
+            const int left = sectionPosition(section);
+            const int right = left + sectionSize(section);
+            if (left < offset())
+                view->horizontalScrollBar()->setValue(left);
+            else if (right > offset() + width())
+                view->horizontalScrollBar()->setValue(right - width());
+        }
+        viewport()->update();
+    }
+
     int sortColumn_ = -1;
 };
 
