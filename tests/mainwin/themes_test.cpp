@@ -4,73 +4,21 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPalette>
 #include <QStyle>
 #include <QTreeView>
-
-#include <algorithm>
-#include <cmath>
-#include <map>
 
 #include "listing/listing_store.h"
 #include "platform/qt/qt_support.h"
 #include "tests/support/domivale_fixture.h"
+#include "tests/support/palettes.h"
 #include "tests/support/test_files.h"
 
 namespace {
-
-double Luminance(QRgb rgb) {
-    auto channel = [](int value) {
-        double c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) +
-           0.0722 * channel(qBlue(rgb));
-}
-
-// The contrast ratio between the commonest colour of a picture (what is
-// behind the text) and the colour that stands out most from it (the ink).
-double TextContrast(const QImage& image) {
-    std::map<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y) | 0xFF000000u];
-    const QRgb background =
-        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-            return a.second < b.second;
-        })->first;
-    const double behind = Luminance(background);
-    double ink = behind;
-    for (const auto& [rgb, count] : counts)
-        if (std::abs(Luminance(rgb) - behind) > std::abs(ink - behind))
-            ink = Luminance(rgb);
-    return (std::max(ink, behind) + 0.05) / (std::min(ink, behind) + 0.05);
-}
 
 // A widget as it shows inside the main window, with what lies under it.
 QImage OnScreen(QWidget* widget) {
     const QRect area(widget->mapTo(Frame(), QPoint(0, 0)), widget->size());
     return Frame()->grab(area).toImage();
-}
-
-QPalette DarkPalette() {
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
-    palette.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-    palette.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
-    palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
-    palette.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
-    return palette;
-}
-
-QPalette HighContrastPalette() {
-    QPalette palette;
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        palette.setColor(role, Qt::black);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, Qt::yellow);
-    return palette;
 }
 
 QString SampleListing() {
@@ -92,7 +40,7 @@ TEST_F(ThemeTest, StatusBarTextStandsOutUnderEveryPalette) {
         const QList<QLabel*> parts = AsWidget(appState.statusBar)->findChildren<QLabel*>();
         ASSERT_EQ(parts.size(), 2);
         for (QLabel* part : parts)
-            EXPECT_GE(TextContrast(OnScreen(part)), 4.5)
+            EXPECT_GE(TextContrast(OnScreen(part)), kReadableContrast)
                 << theme.name << ": " << part->text().toStdString();
     }
     QApplication::setPalette(before);
