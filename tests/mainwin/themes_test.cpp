@@ -2,13 +2,17 @@
 // font: every text stands out from what is behind it, the views end where
 // the status bar begins, and no column of the report cuts its texts.
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QTreeView>
 
 #include "listing/listing_store.h"
 #include "platform/qt/qt_support.h"
+#include "resources/resource_ids.h"
 #include "tests/support/domivale_fixture.h"
 #include "tests/support/palettes.h"
 #include "tests/support/test_files.h"
@@ -96,6 +100,43 @@ TEST_F(LargeFontTest, ReportColumnsHoldTheirTexts) {
                 << text.toStdString();
         }
     }
+}
+
+// The sheet's buttons keep apart, and no label's text runs into a field.
+TEST_F(LargeFontTest, ThePropertySheetKeepsItsSpacing) {
+    ClickHouseRowAt(0);
+    QList<QRect> buttons;
+    QList<QPair<QString, QRect>> fields;
+    ModalScript script;
+    script.Then([&](QWidget* sheet) {
+        for (QPushButton* button : sheet->findChildren<QPushButton*>())
+            if (button->isVisible())
+                buttons << QRect(button->mapTo(sheet, QPoint(0, 0)), button->size());
+        // A label by the place its text takes, a field by its frame.
+        for (QWidget* field : sheet->findChildren<QWidget*>()) {
+            if (!field->isVisible() || qobject_cast<QComboBox*>(field->parentWidget()) != nullptr)
+                continue;
+            QRect place(field->mapTo(sheet, QPoint(0, 0)), field->size());
+            if (auto* label = qobject_cast<QLabel*>(field)) {
+                const QString text = QString(label->text()).remove(QLatin1Char('&'));
+                place.setWidth(label->fontMetrics().horizontalAdvance(text));
+                fields << qMakePair(text, place);
+            } else if (qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field)) {
+                fields << qMakePair(field->accessibleName(), place);
+            }
+        }
+        CloseWithEscape(sheet);
+    });
+    SendCommand(kCmdHouseProperties);
+    ASSERT_EQ(buttons.size(), 3);
+    for (int i = 0; i < buttons.size(); ++i)
+        for (int j = i + 1; j < buttons.size(); ++j)
+            EXPECT_FALSE(buttons[i].adjusted(-2, -2, 2, 2).intersects(buttons[j]))
+                << "buttons " << i << " and " << j << " touch";
+    for (int i = 0; i < fields.size(); ++i)
+        for (int j = i + 1; j < fields.size(); ++j)
+            EXPECT_FALSE(fields[i].second.intersects(fields[j].second))
+                << fields[i].first.toStdString() << " and " << fields[j].first.toStdString();
 }
 
 } // namespace
