@@ -4,7 +4,6 @@
 #pragma once
 
 class QAbstractItemView;
-class QHeaderView;
 class QListView;
 class QModelIndex;
 class QTreeView;
@@ -21,13 +20,3 @@ int ItemChild(QAbstractItemView* view, const QModelIndex& index);
 
 // Tells screen readers that a tree item was opened or closed.
 void AnnounceExpansion(QTreeView* tree, const QModelIndex& index);
-
-// A header that the keyboard moves along is told to screen readers as the
-// column header with the focus frame, by its title, and whether the rows are
-// sorted by it.
-void DescribeHeaderSections(QHeaderView* header);
-int FramedSection(const QHeaderView* header); // -1 before the first
-void SetFramedSection(QHeaderView* header, int section);
-// Screen readers hear the framed column; and again once the rows are sorted.
-void AnnounceFramedSection(QHeaderView* header);
-void TellSortChanged(QHeaderView* header);

@@ -14,6 +14,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "platform/qt/accessible_header.h"
 #include "platform/qt/accessible_views.h"
 #include "platform/qt/dialog_field_text.h"
 #include "platform/qt/list_view_model.h"
