@@ -90,23 +90,24 @@ const char* CellText(long tag, int number) {
 }
 
 // An address edited in place is checked as Add House checks it; a refused
-// one leaves the house as it was, and the cell shows the record again.
-void StoreEditedAddress(long tag, const char* edited) {
+// one leaves the house as it was and is handed back to the editor (false).
+bool StoreEditedAddress(long tag, const char* edited) {
     if (!IsHouseTag(tag))
-        return;
+        return true;
     char address[kAddressSize];
     CopyField(address, kAddressSize, edited);
     if (const char* message = CheckTypedText(TypedText::Address, address)) {
         ShowError(appState.mainWindow, message);
-        return;
+        return false;
     }
     House& house = HouseAt(static_cast<int>(tag));
     if (std::strcmp(house.address, address) == 0)
-        return;
+        return true;
     CopyField(house.address, kAddressSize, address);
     MarkListingChanged();
     if (appState.mainWindow != nullptr)
         UpdateWindowTitle(appState.mainWindow);
+    return true;
 }
 
 } // namespace
@@ -168,7 +169,7 @@ long LV_Notify(Notification& notification) {
         break;
     case NotifyKind::ListLabelEdited:
         if (notification.text != nullptr)
-            StoreEditedAddress(notification.tag, notification.text);
+            notification.refused = !StoreEditedAddress(notification.tag, notification.text);
         break;
     default:
         break;

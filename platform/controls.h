@@ -15,7 +15,8 @@ enum class NotifyKind {
     ListCellText,         // tag = row tag, column; answer text
     ListColumnClick,      // column
     ListLabelEdited,      // tag = row tag, text = the edited text (may be null: cancelled);
-                          // sent once the editor has closed
+                          // sent once the editor has closed; answer refused = true to
+                          // open the editor again on the text, selected
 };
 
 struct Notification {
@@ -27,6 +28,7 @@ struct Notification {
     // The answer for TooltipText and ListCellText: the handler points it at a
     // buffer that outlives the handler. Null shows nothing.
     const char* text = nullptr;
+    bool refused = false; // the answer for ListLabelEdited
 };
 
 // --- Menus ------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/qt/accessible_views.h"
 #include "platform/qt/clip_widget.h"
 #include "platform/qt/dialog_field_text.h"
 #include "platform/qt/qt_support.h"
@@ -102,6 +103,7 @@ QWidget* MakeControl(QWidget* host, const ControlDef& def) {
         return combo;
     }
     case ControlKind::ListBox: {
+        InstallAccessibleViews(); // its chosen entry is announced with it
         auto* list = new QListWidget(host);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setUniformItemSizes(true);

@@ -2,13 +2,20 @@
 // of the owner when drawn; column clicks, owner-driven sorting and in-place
 // editing of the first column.
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "platform/qt/accessible_header.h"
+#include "platform/qt/accessible_views.h"
 #include "platform/qt/dialog_field_text.h"
 #include "platform/qt/list_view_model.h"
 #include "platform/qt/list_view_widget.h"
@@ -17,7 +24,9 @@
 #include "platform/qt/top_window.h"
 
 // The header shows the sort indicator on the column the rows were last
-// sorted by, always ascending; clicks alone never move it.
+// sorted by, always ascending; clicks alone never move it. Tab reaches it
+// after the rows: Left and Right move the focus frame between the columns,
+// Space or Enter sorts by the framed one, as a click would.
 class ListHeader : public QHeaderView {
   public:
     explicit ListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
@@ -26,6 +35,8 @@ class ListHeader : public QHeaderView {
         setStretchLastSection(false);
         setSectionResizeMode(QHeaderView::Interactive);
         setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setFocusPolicy(Qt::TabFocus);
+        DescribeHeaderSections(this);
     }
 
     // -1 shows no indicator.
@@ -34,10 +45,64 @@ class ListHeader : public QHeaderView {
         setSortIndicatorShown(column >= 0);
         setSortIndicator(column, Qt::AscendingOrder);
         viewport()->update();
+        TellSortChanged(this);
     }
     int SortColumn() const { return sortColumn_; }
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int framed = FramedSection(this);
+        switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            const int step = event->key() == Qt::Key_Left ? -1 : 1;
+            FrameSection(qBound(0, framed + step, qMax(0, count() - 1)));
+            AnnounceFramedSection(this);
+            return;
+        }
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            FrameSection(event->key() == Qt::Key_Home ? 0 : qMax(0, count() - 1));
+            AnnounceFramedSection(this);
+            return;
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (framed >= 0 && framed < count())
+                emit sectionClicked(framed);
+            return;
+        default:
+            QHeaderView::keyPressEvent(event);
+        }
+    }
+
+    void focusInEvent(QFocusEvent* event) override {
+        QHeaderView::focusInEvent(event);
+        if (FramedSection(this) < 0 || FramedSection(this) >= count())
+            FrameSection(qMax(0, sortColumn_));
+        viewport()->update();
+        // Once the header itself has been announced.
+        QMetaObject::invokeMethod(
+            this, [this] { AnnounceFramedSection(this); }, Qt::QueuedConnection);
+    }
+
+    void focusOutEvent(QFocusEvent* event) override {
+        QHeaderView::focusOutEvent(event);
+        viewport()->update();
+    }
+
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        if (!hasFocus() || logicalIndex != FramedSection(this))
+            return;
+        QStyleOptionFocusRect frame;
+        frame.initFrom(this);
+        frame.rect = rect.adjusted(2, 2, -2, -2);
+        painter->save();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, this);
+        painter->restore();
+    }
+
     void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
         QHeaderView::initStyleOptionForIndex(option, logicalIndex);
         // Qt draws ascending order as the "down" indicator.
@@ -46,16 +111,42 @@ class ListHeader : public QHeaderView {
     }
 
   private:
+    void FrameSection(int section) {
+        SetFramedSection(this, section);
+        // The view scrolls its header with its rows.
+        if (auto* view = qobject_cast<QAbstractScrollArea*>(parentWidget())) {
+            const int left = sectionPosition(section);
+            const int right = left + sectionSize(section);
+            if (left < offset())
+                view->horizontalScrollBar()->setValue(left);
+            else if (right > offset() + width())
+                view->horizontalScrollBar()->setValue(right - width());
+        }
+        viewport()->update();
+    }
+
     int sortColumn_ = -1;
 };
 
 namespace {
 
-// Rows of the report are as tall as a line of text or a small image, so that
-// laying them out asks the owner for no text.
-class ReportDelegate : public QStyledItemDelegate {
+// The in-place editor is given its text once it has the keyboard (see
+// EditingView::edit), so that a screen reader hears the field open before
+// it hears the text; later changes of the cell leave the typed text alone.
+class ListDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        (void)editor;
+        (void)index;
+    }
+};
+
+// Rows of the report are as tall as a line of text or a small image, so that
+// laying them out asks the owner for no text.
+class ReportDelegate : public ListDelegate {
+  public:
+    using ListDelegate::ListDelegate;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         (void)index;
         int height = qMax(option.fontMetrics.height(), 16) + 4;
@@ -67,14 +158,13 @@ constexpr int kSmallIconCellWidth = 150;
 
 // In the small icon mode the icon view lays its items out in rows like the
 // large icons, each small image beside its text.
-class IconsDelegate : public QStyledItemDelegate {
+class IconsDelegate : public ListDelegate {
   public:
-    IconsDelegate(QObject* parent, const ListMode* mode)
-        : QStyledItemDelegate(parent), mode_(mode) {}
+    IconsDelegate(QObject* parent, const ListMode* mode) : ListDelegate(parent), mode_(mode) {}
 
     // Items fill their cells, so that they line up on the left.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        QSize size = ListDelegate::sizeHint(option, index);
         if (*mode_ == ListMode::SmallIcon)
             size.setWidth(kSmallIconCellWidth - 2);
         return size;
@@ -82,7 +172,7 @@ class IconsDelegate : public QStyledItemDelegate {
 
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
+        ListDelegate::initStyleOption(option, index);
         if (*mode_ == ListMode::SmallIcon) {
             option->decorationPosition = QStyleOptionViewItem::Left;
             option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
@@ -109,7 +199,11 @@ template <typename View> class EditingView : public View {
             // The editor gives back the cell's own bytes while it shows them.
             if (auto* editor = qobject_cast<QLineEdit*>(this->indexWidget(index))) {
                 ShowControlBytes(editor, list_->AskCellText(editingTag_, 0));
+                editor->selectAll();
                 LimitFieldBytes(editor, editor, list_->EditLimit());
+                // Screen readers name the field by the column it edits.
+                editor->setAccessibleName(
+                    this->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString());
             }
         }
         return started;
@@ -119,6 +213,18 @@ template <typename View> class EditingView : public View {
         View::closeEditor(editor, hint);
         if (hint == QAbstractItemDelegate::RevertModelCache)
             list_->TellLabelEdited(editingTag_, nullptr);
+    }
+
+    // A view that the stack hides neither follows the shared selection nor
+    // tells screen readers of it; it is repainted when it shows again.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        if (!this->isHidden())
+            View::currentChanged(current, previous);
+    }
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override {
+        if (!this->isHidden())
+            View::selectionChanged(selected, deselected);
     }
 
   private:
@@ -162,15 +268,18 @@ ListViewWidget::ListViewWidget(QWidget* parent, ListMode mode, ListStyle style)
             QMetaObject::invokeMethod(
                 this,
                 [this, tag, bytes] {
-                    TellLabelEdited(tag, &bytes);
+                    const bool refused = TellLabelEdited(tag, &bytes);
                     model_->RefreshTexts();
                     // The edited row may now stand out of the sorted order.
                     header_->SetSortColumn(-1);
+                    if (refused)
+                        EditAgain(tag, bytes);
                 },
                 Qt::QueuedConnection);
         });
     model_->SetEditable((style & kListEditLabels) != 0);
 
+    InstallAccessibleViews(); // before the stack is first described
     stack_ = new QStackedWidget(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -192,8 +301,10 @@ ListViewWidget::ListViewWidget(QWidget* parent, ListMode mode, ListStyle style)
 
     // Rows added (one appended, or the list refilled) or all taken away leave
     // no sorted order to show; a row taken away keeps the order.
-    QObject::connect(model_, &QAbstractItemModel::rowsInserted, this,
-                     [this] { header_->SetSortColumn(-1); });
+    QObject::connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
+        header_->SetSortColumn(-1);
+        ScheduleColumnFit();
+    });
     QObject::connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] {
         if (model_->RowCount() == 0)
             header_->SetSortColumn(-1);
@@ -220,6 +331,7 @@ void ListViewWidget::MakeIconsView() {
     if (icons_ != nullptr)
         return;
     icons_ = new EditingView<QListView>(this, stack_);
+    DescribeRowsAsItems(icons_); // one item per house, not per cell
     icons_->setItemDelegate(new IconsDelegate(icons_, &mode_));
     icons_->setModel(model_);
     QItemSelectionModel* own = icons_->selectionModel();
@@ -276,6 +388,7 @@ void ListViewWidget::SetMode(ListMode mode) {
     }
     QAbstractItemView* view = CurrentView();
     stack_->setCurrentWidget(view);
+    view->viewport()->update();
     setFocusProxy(view);
     if (hadFocus)
         view->setFocus();
@@ -351,6 +464,36 @@ void ListViewWidget::Sort(ListCompare compare, long column) {
     ScrollToSelection();
 }
 
+// Once the rows of one change stand, not once per row.
+void ListViewWidget::ScheduleColumnFit() {
+    if (fitPending_)
+        return;
+    fitPending_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { FitColumns(); }, Qt::QueuedConnection);
+}
+
+// A font larger than the one the columns' widths were chosen for widens each
+// column to its title and its texts; a column is never made narrower.
+void ListViewWidget::FitColumns() {
+    fitPending_ = false;
+    if (!OutgrowsFixedSizes(report_))
+        return;
+    const QFontMetrics metrics = report_->fontMetrics();
+    const int margins =
+        2 * (report_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, report_) + 1);
+    for (int column = 0; column < model_->ColumnCount(); ++column) {
+        int needed = header_->sectionSizeHint(column);
+        const int image = column == 0 ? report_->iconSize().width() + margins : 0;
+        for (int row = 0; row < model_->RowCount(); ++row) {
+            const QString text = model_->index(row, column).data(Qt::DisplayRole).toString();
+            needed = qMax(needed, metrics.horizontalAdvance(text) + margins + image);
+        }
+        if (header_->sectionSize(column) < needed)
+            header_->resizeSection(column, needed);
+    }
+}
+
 void ListViewWidget::ScrollToSelection() {
     int row = SelectedRow();
     if (row >= 0)
@@ -365,11 +508,27 @@ QByteArray ListViewWidget::AskCellText(long tag, int column) {
     return QByteArray(notification.text != nullptr ? notification.text : "");
 }
 
-void ListViewWidget::TellLabelEdited(long tag, const QByteArray* text) {
+bool ListViewWidget::TellLabelEdited(long tag, const QByteArray* text) {
     Notification notification{WidgetControlId(this), NotifyKind::ListLabelEdited};
     notification.tag = tag;
     notification.text = text != nullptr ? text->constData() : nullptr;
     NotifyOwner(this, notification);
+    return notification.refused;
+}
+
+// A refused text goes back into the editor, selected, for the user to mend.
+void ListViewWidget::EditAgain(long tag, const QByteArray& text) {
+    const int row = model_->FindTag(tag);
+    if (row < 0)
+        return;
+    QAbstractItemView* view = CurrentView();
+    const QModelIndex index = model_->index(row, 0);
+    view->setFocus(Qt::OtherFocusReason);
+    view->edit(index);
+    if (auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index))) {
+        ShowControlBytes(editor, text);
+        editor->selectAll();
+    }
 }
 
 void RefreshListViewTexts(QWidget* widget) {
@@ -377,6 +536,7 @@ void RefreshListViewTexts(QWidget* widget) {
     if (list == nullptr)
         return;
     list->Model()->RefreshTexts();
+    list->ScheduleColumnFit();
     // Texts of another length take other places in the icon modes.
     if (list->Mode() != ListMode::Report && list->IconsView() != nullptr)
         list->IconsView()->doItemsLayout();

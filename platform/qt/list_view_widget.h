@@ -36,11 +36,15 @@ class ListViewWidget : public QWidget {
     bool SelectRow(int position);
     void Sort(ListCompare compare, long column);
     void ScrollToSelection();
+    // Widens the report's columns to their texts when the font needs it.
+    void ScheduleColumnFit();
 
     // Asks the owner for a cell's text, as drawing does.
     QByteArray AskCellText(long tag, int column);
     // Tells the owner of an in-place edit; null text: the edit was cancelled.
-    void TellLabelEdited(long tag, const QByteArray* text);
+    // Whether the owner refused the text.
+    bool TellLabelEdited(long tag, const QByteArray* text);
+    void EditAgain(long tag, const QByteArray& text);
     // Bytes an in-place edit may hold; -1: no limit.
     int EditLimit() const { return editLimit_; }
     void SetEditLimit(int bytes) { editLimit_ = bytes; }
@@ -48,10 +52,12 @@ class ListViewWidget : public QWidget {
   private:
     void MakeIconsView();
     void ConfigureIconsView();
+    void FitColumns();
 
     ListMode mode_;
     ListStyle style_;
     int editLimit_ = -1;
+    bool fitPending_ = false;
     ListModel* model_;
     QStackedWidget* stack_;
     QListView* icons_ = nullptr;

@@ -40,8 +40,6 @@ std::unique_ptr<QMessageBox> MakeBox(Window owner, const char* text, MessageIcon
                                              TextFromBytes(text != nullptr ? text : ""),
                                              QMessageBox::NoButton, parent);
     box->setTextFormat(Qt::PlainText);
-    // Announced as an alert that says its text.
-    box->setAccessibleDescription(box->text());
     // With an owner only the owner waits; without one the whole program does.
     box->setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     return box;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/qt/accessible_views.h"
 #include "platform/qt/dialog_builder.h"
 #include "platform/qt/focus_return.h"
 #include "platform/qt/qt_support.h"
@@ -24,6 +25,7 @@ class PropertySheet : public HandlerClosedDialog {
         : HandlerClosedDialog(owner), instance_(instance) {
         setWindowTitle(TextFromBytes(caption != nullptr ? caption : ""));
         SetWidgetInstance(this, instance);
+        InstallAccessibleViews(); // the pages' stack shows only the current page
         tabs_ = new QTabWidget(this);
         ok_ = new QPushButton(QStringLiteral("OK"), this);
         cancel_ = new QPushButton(QStringLiteral("Cancel"), this);

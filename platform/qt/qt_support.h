@@ -27,6 +27,14 @@ QByteArray BytesFromText(const QString& text);
 // character is split when the bytes are valid UTF-8. Returns the length copied.
 int CopyBytesCut(const QByteArray& bytes, char* buf, int size);
 
+// The fixed pixel sizes of the programs' layouts (20-pixel bars, column
+// widths) were drawn for lines of text this tall; a larger font outgrows them,
+// and the controls then make room for their texts.
+constexpr int kFixedSizesLineHeight = 14;
+inline bool OutgrowsFixedSizes(const QWidget* widget) {
+    return widget->fontMetrics().height() > kFixedSizesLineHeight;
+}
+
 // Handler, control number and instance carried by a widget.
 void SetWidgetProc(QWidget* widget, MessageProc proc);
 MessageProc WidgetProc(QWidget* widget);

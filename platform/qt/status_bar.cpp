@@ -18,6 +18,9 @@ class StatusBarWidget : public QWidget {
     explicit StatusBarWidget(QWidget* parent) : QWidget(parent) {
         int height = qMax(20, fontMetrics().height() + 6);
         setFixedHeight(height);
+        // Its own background in the palette's colours, under texts in the
+        // same palette's.
+        setAutoFillBackground(true);
         setAccessibleName(QStringLiteral("Status bar"));
     }
 

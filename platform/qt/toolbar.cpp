@@ -25,6 +25,7 @@ class ToolbarWidget : public QToolBar {
         setIconSize(QSize(16, 16));
         setToolButtonStyle(Qt::ToolButtonIconOnly);
         setContentsMargins(0, 0, 0, 0);
+        setAutoFillBackground(true); // the palette's, not the window's
         setFixedHeight(qMin(sizeHint().height(), kToolbarBandHeight));
         // Out of the Tab chain: every command of the bar has a key.
         setFocusPolicy(Qt::NoFocus);

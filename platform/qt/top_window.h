@@ -2,6 +2,7 @@
 // class's menu bar and, below it, the client area where its children live.
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 #include "platform/window.h"
@@ -18,9 +19,17 @@ class ClientArea : public QWidget {
     // Puts the docked bars back at their edges, full width, above the views.
     void DockBars();
     void DockBar(QWidget* bar, int barWidth);
+    // The window class's background. It fills the client area alone: the
+    // children keep the palette's colours, so that their texts stay in the
+    // colours they were chosen with.
+    void SetBackground(QColor colour);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QColor background_;
 };
 
 class TopFrame : public QWidget {
@@ -55,6 +64,7 @@ class TopFrame : public QWidget {
     QMargins decorations_; // those the size was last fitted to
     QMenuBar* menuBar_;
     ClientArea* client_;
+    bool shownBefore_ = false;
 };
 
 TopFrame* AsTopFrame(QWidget* widget); // null unless it is a top-level window

@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "platform/controls.h"
+#include "platform/qt/accessible_views.h"
 #include "platform/qt/image_list.h"
 #include "platform/qt/qt_support.h"
 #include "platform/qt/svg_icon.h"
@@ -28,6 +29,11 @@ class TreeViewWidget : public QTreeWidget {
         setRootIsDecorated((style & kTreeLinesAtRoot) != 0 || (style & kTreeHasButtons) != 0);
         setItemsExpandable(true);
         setFrameShape((style & kTreeBorder) != 0 ? QFrame::StyledPanel : QFrame::NoFrame);
+        // Screen readers say "expanded" and "collapsed" of the item.
+        connect(this, &QTreeView::expanded, this,
+                [this](const QModelIndex& index) { AnnounceExpansion(this, index); });
+        connect(this, &QTreeView::collapsed, this,
+                [this](const QModelIndex& index) { AnnounceExpansion(this, index); });
         selectionWatch_ = connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
                                   [this] { ReportSelection(); });
     }
@@ -72,6 +78,17 @@ class TreeViewWidget : public QTreeWidget {
             return;
         }
         QTreeWidget::mousePressEvent(event);
+    }
+
+    // The chosen item stays chosen: Ctrl+Space and Ctrl+click on it, which
+    // would toggle it off, choose it again instead.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override {
+        QItemSelectionModel::SelectionFlags flags = QTreeWidget::selectionCommand(index, event);
+        if ((flags & (QItemSelectionModel::Toggle | QItemSelectionModel::Deselect)) != 0 &&
+            index.isValid())
+            return QItemSelectionModel::ClearAndSelect;
+        return flags;
     }
 
     // Dotted lines join each item to its parent and siblings; the style

@@ -6,6 +6,8 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
@@ -30,6 +32,19 @@ QSize DefaultFrameSize() {
         size = size.boundedTo(available * 9 / 10);
     }
     return size;
+}
+
+// A window's size in pixels was chosen for the default font; a larger font
+// makes it larger in proportion, as far as the screen allows, so that its
+// texts keep their room.
+QSize FontScaledSize(const QWidget* frame, QSize size) {
+    if (!OutgrowsFixedSizes(frame))
+        return size;
+    const double scale = double(frame->fontMetrics().height()) / kFixedSizesLineHeight;
+    QSize scaled(qRound(size.width() * scale), qRound(size.height() * scale));
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        scaled = scaled.boundedTo(screen->availableSize() * 9 / 10).expandedTo(size);
+    return scaled;
 }
 
 void SendSimple(QWidget* widget, MessageKind kind) {
@@ -87,6 +102,16 @@ void ClientArea::DockBar(QWidget* bar, int barWidth) {
         bar->setGeometry(0, height() - bar->height(), barWidth, bar->height());
         bar->raise();
     }
+}
+
+void ClientArea::SetBackground(QColor colour) {
+    background_ = colour;
+    update();
+}
+
+void ClientArea::paintEvent(QPaintEvent* event) {
+    if (background_.isValid())
+        QPainter(this).fillRect(event->rect(), background_);
 }
 
 void ClientArea::resizeEvent(QResizeEvent* event) {
@@ -150,6 +175,12 @@ void TopFrame::moveEvent(QMoveEvent* event) {
 void TopFrame::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     FollowDecorations();
+    // A window takes the keyboard when it first opens, also where no window
+    // manager would give it the keyboard.
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        activateWindow();
+    }
 }
 
 void TopFrame::resizeEvent(QResizeEvent* event) {
@@ -230,10 +261,7 @@ Window CreateTopWindow(const char* className, const char* title, int x, int y, i
         frame->setWindowIcon(icon);
 
     ClientArea* client = frame->Client();
-    QPalette palette = client->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgb(windowClass->background & 0xFFFFFFu));
-    client->setPalette(palette);
-    client->setAutoFillBackground(true);
+    client->SetBackground(QColor::fromRgb(windowClass->background & 0xFFFFFFu));
     client->setCursor(Qt::ArrowCursor);
 
     // The outer place and size include the desktop's decorations.
@@ -241,7 +269,7 @@ Window CreateTopWindow(const char* className, const char* title, int x, int y, i
     if (x != kDefaultPlace && y != kDefaultPlace)
         frame->move(x, y);
     if (width != kDefaultPlace && height != kDefaultPlace)
-        frame->SetOuterSize(QSize(qMax(0, width), qMax(0, height)));
+        frame->SetOuterSize(FontScaledSize(frame, QSize(qMax(0, width), qMax(0, height))));
     else
         frame->resize(DefaultFrameSize());
     frame->LayOut();
@@ -430,7 +458,26 @@ Instance GetWindowInstance(Window window) {
     return WidgetInstance(AsWidget(window));
 }
 
+namespace {
+
+// How much taller than asked the bars at the bottom of the batch stand: a
+// bar keeps the height its text needs.
+int BottomBarExcess(std::span<const ChildMove> moves) {
+    int excess = 0;
+    for (const ChildMove& move : moves) {
+        QWidget* widget = AsWidget(move.window);
+        if (widget != nullptr && WidgetDockEdge(widget) == DockEdge::Bottom)
+            excess = qMax(excess, widget->height() - qMax(0, move.height));
+    }
+    return excess;
+}
+
+} // namespace
+
 bool MoveChildren(std::span<const ChildMove> moves) {
+    // The other children give up what a taller bar at the bottom takes, so
+    // that they end where it begins.
+    const int excess = BottomBarExcess(moves);
     for (const ChildMove& move : moves) {
         if (AsWidget(move.window) == nullptr)
             return false;
@@ -439,6 +486,8 @@ bool MoveChildren(std::span<const ChildMove> moves) {
         QWidget* widget = AsWidget(move.window);
         int width = qMax(0, move.width);
         int height = qMax(0, move.height);
+        if (WidgetDockEdge(widget) == DockEdge::None)
+            height = qMax(0, height - excess);
         if (WidgetDockEdge(widget) != DockEdge::None) {
             // A bar keeps its edge and its height; only its width follows.
             if (auto* client = dynamic_cast<ClientArea*>(widget->parentWidget()))

@@ -4,6 +4,7 @@
 #include "platform/qt/qt_support.h"
 #include "tests/clip/clip_test_support.h"
 #include "tests/support/gui_driver.h"
+#include "tests/support/palettes.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -336,6 +337,30 @@ TEST_F(ClipDemoTest, ExitEndsTheProgramWithCodeZeroLeavingTheWindow) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_NE(MainWindow(), nullptr); // Exit does not close the window first
+}
+
+// Under a dark and a high-contrast palette the notice of the empty control
+// and the buttons' labels stand out from what is behind them.
+TEST_F(ClipDemoTest, TextsStandOutUnderDarkAndHighContrastPalettes) {
+    const QPalette before = QApplication::palette();
+    const QString clip = clip_;
+    for (const QPalette& palette : {DarkPalette(), HighContrastPalette()}) {
+        QApplication::setPalette(palette);
+        RunClipDemo([clip] {
+            QFile::remove(clip);
+            WithDemoDialog([](QWidget* dialog, QWidget* control) {
+                auto onScreen = [dialog](QWidget* widget) {
+                    return dialog->grab(QRect(widget->mapTo(dialog, QPoint(0, 0)), widget->size()))
+                        .toImage();
+                };
+                EXPECT_GE(TextContrast(onScreen(control)), kReadableContrast) << "the notice";
+                for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                    EXPECT_GE(TextContrast(onScreen(button)), kReadableContrast)
+                        << button->text().toStdString();
+            });
+        });
+    }
+    QApplication::setPalette(before);
 }
 
 } // namespace

@@ -3,9 +3,14 @@
 The program runs under a session bus of its own with Qt's accessibility
 switched on; the AT-SPI registry is started on that bus before it. The test
 reads the names of the toolbar's buttons (the unnamed overflow button is the
-toolbar's own), of the two views and of the status bar's parts, the states
-of the view that is hidden and of the tree's hidden header, and the names of
-the fields of Add House and of both pages of the house property sheet.
+toolbar's own), of the two views and of the status bar's parts, the state of
+the tree's hidden header, and the names of the fields of Add House and of
+both pages of the house property sheet. With a city of the sample shown, it
+reads the icon and list views as one item per house, finds nothing of the
+hidden report, and hears (from the focus events) the current row when Tab
+comes into the list, the next house when Right moves on, the chosen house
+when Remove House opens, and the name of the address editor that F2 opens.
+No unnamed pane stands between a window and its controls.
 
 usage: domivale_accessible_tree.py WORKDIR DOMIVALE SAMPLE
 """
@@ -13,6 +18,7 @@ usage: domivale_accessible_tree.py WORKDIR DOMIVALE SAMPLE
 import os
 import subprocess
 import sys
+import time
 
 if os.environ.get("DOMIVALE_TEST_OWN_BUS") != "1":
     # Everything below talks to the bus that dbus-run-session starts and
@@ -31,6 +37,7 @@ TOOLBAR = ["Creates a new listing book", "Opens an existing listing",
 ADD_HOUSE_FIELDS = ["Address:", "City:", "Price:", "Bedrooms:", "Bathrooms:"]
 AGENT_FIELDS = ["Agent Name:", "Phone number:"]
 FIELD_ROLES = ("text", "combo box", "entry", "list")
+HARBORVIEW = ["9 Harbor Road", "2 Pier Walk"]
 
 
 def descendants(node, depth=12):
@@ -81,26 +88,81 @@ def expect(what, got, wanted):
         raise Failure("%s: %r, not %r" % (what, got, wanted))
 
 
+class FocusEvents:
+    """The objects that took the focus, as (role, name), in the order the
+    program told of them."""
+
+    def __init__(self):
+        import pyatspi
+        self.seen = []
+        pyatspi.Registry.registerEventListener(self._heard, "object:state-changed:focused")
+
+    def _heard(self, event):
+        if event.detail1 == 1:
+            try:
+                self.seen.append((event.source.getRoleName(), event.source.name))
+            except Exception:  # the object went before it could be read
+                self.seen.append(("gone", ""))
+
+    def pump(self, seconds=0.5):
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        end = time.time() + seconds
+        while time.time() < end:
+            while context.pending():
+                context.iteration(False)
+            time.sleep(0.02)
+
+    def after(self, x, *keys):
+        """The focus events that the keys bring, once they have settled."""
+        self.pump(0.2)
+        self.seen.clear()
+        x.key(*keys)
+        self.pump(0.8)
+        return list(self.seen)
+
+
+def last_focus(what, events):
+    if not events:
+        raise Failure("%s: no focus event" % what)
+    return events[-1]
+
+
+def no_unnamed_panes(what, window):
+    panes = [n.getRoleName() for n in descendants(window)
+             if n.getRoleName() == "layered pane"
+             or (n.getRoleName() == "panel" and not n.name)]
+    expect("unnamed panes in " + what, panes, [])
+
+
 def views_named_houses(main):
     return [n for n in descendants(main) if n.name == "Houses" and n.getRoleName() != "filler"]
 
 
-def check_icon_views(x, app):
-    """Ctrl+1 shows the large icons: the list beside the report in the stack,
-    named Houses too, shows and the report hides; Ctrl+4 brings the report
-    back."""
-    main = find_window(app, "Domivale Sample")
-    x.key("ctrl+1")
-    houses = wait_until("the icon list named Houses",
-                        lambda: [n for n in views_named_houses(main) if shown(n)
-                                 and n.getRoleName() == "list"] and views_named_houses(main))
-    expect("views named Houses", sorted(n.getRoleName() for n in houses), ["list", "tree"])
-    for view in houses:
-        expect("whether the %s named Houses shows" % view.getRoleName(), shown(view),
-               view.getRoleName() == "list")
+def check_item_views(x, app, events, houses):
+    """Ctrl+1 and Ctrl+3 show the large icons and the list: the one view
+    named Houses, a list of one item per house named by its address; the
+    hidden report is nowhere in the tree. Right (Down in the list) announces
+    the next house; Ctrl+4 brings the report back."""
+    main = find_window(app, "Domivale Sample") or app.getChildAtIndex(0)
+    for keys, on, back in (("ctrl+1", "Right", "Left"), ("ctrl+3", "Down", "Up")):
+        x.key(keys)
+        wait_until("the %s list named Houses" % keys,
+                   lambda: [n.getRoleName() for n in views_named_houses(main)] == ["list"])
+        view = views_named_houses(main)[0]
+        expect("whether the list named Houses shows", shown(view), True)
+        items = [view.getChildAtIndex(i) for i in range(view.childCount)]
+        expect("the items after " + keys, [(n.getRoleName(), n.name) for n in items],
+               [("list item", h) for h in houses])
+        cells = [n.name for n in descendants(main) if n.getRoleName() == "table cell"
+                 and n.name in houses]
+        expect("cells of the hidden report in reach", cells, [])
+        expect("the house %s announces" % on, last_focus(on, events.after(x, on)),
+               ("list item", houses[1]))
+        events.after(x, back)
     x.key("ctrl+4")
-    wait_until("the report back", lambda: [n for n in views_named_houses(main)
-                                           if shown(n) and n.getRoleName() == "tree"])
+    wait_until("the report back",
+               lambda: [n.getRoleName() for n in views_named_houses(main)] == ["tree"])
 
 
 def check_main_window(app):
@@ -117,7 +179,8 @@ def check_main_window(app):
         raise Failure("the tree's hidden header is exposed as shown")
 
     # The report shows; the list of the icon modes is made when the view
-    # first switches to one of them (check_icon_views).
+    # first switches to one of them (check_item_views).
+    no_unnamed_panes("the main window", main)
     houses = views_named_houses(main)
     expect("views named Houses", sorted(n.getRoleName() for n in houses), ["tree"])
     expect("whether the report named Houses shows", shown(houses[0]), True)
@@ -149,11 +212,10 @@ def scenario(workdir, args):
             os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
             with Program(x, domivale, workdir), keep_screen_on_failure(x, workdir):
                 main = x.wait_window("Domivale Sample")
-                main.focus()
                 app = wait_until("domivale on the accessibility bus",
                                  lambda: find_application("domivale"))
                 check_main_window(app)
-                check_icon_views(x, app)
+                events = FocusEvents()
 
                 x.key("alt+o", "a")
                 x.wait_window("Add a House to the Listings")
@@ -168,12 +230,31 @@ def scenario(workdir, args):
                 x.type(listing)
                 x.key("Return")
                 wait_until("the opened listing", lambda: main.title() != "Domivale Sample")
-                x.key("Right", "Down", "Tab", "space", "alt+Return")
+                # The top city, the sample's last: Harborview, with two houses.
+                x.key("Right", "Down")
+                expect("what Tab into the list announces",
+                       last_focus("Tab", events.after(x, "Tab")), ("table cell", HARBORVIEW[0]))
+                x.key("space")
+                check_item_views(x, app, events, HARBORVIEW)
+
+                expect("the field F2 opens", last_focus("F2", events.after(x, "F2")),
+                       ("text", "Address"))
+                x.key("Escape")
+
+                remove = events.after(x, "Delete")
+                x.wait_window("Remove a house from the listing")
+                expect("the house Remove House opens on", last_focus("Delete", remove),
+                       ("list item", HARBORVIEW[0]))
+                x.key("Escape")
+                x.wait_window_gone("Remove a house from the listing")
+
+                x.key("alt+Return")
                 x.wait_window("House Listing Properties")
                 sheet = wait_until("the sheet's accessible",
                                    lambda: find_window(app, "House Listing Properties"))
                 expect("the fields of the house page", shown_field_names(sheet),
                        ADD_HOUSE_FIELDS)
+                no_unnamed_panes("the property sheet", sheet)
                 x.key("ctrl+Tab")
                 wait_until("the agent page's fields",
                            lambda: shown_field_names(sheet) == AGENT_FIELDS, 5)

@@ -1,5 +1,6 @@
 """domivale by keyboard alone, from start to a saved file.
 
+The window holds the keyboard as soon as it opens, nobody focuses it first.
 Ctrl+O opens a copy of the sample listing; the tree has the focus, so Right
 opens its root and Down chooses the top city; Tab goes to the house list,
 whose first row has the focus mark, and Space selects it; Alt+Enter opens House Properties on it, Alt+P
@@ -63,9 +64,10 @@ def scenario(workdir, args):
                        lambda: x.root.get_full_property(check, 0) is not None)
         try:
             with Program(x, domivale, workdir) as program, keep_screen_on_failure(x, workdir):
+                # The window takes the keyboard itself, with a window manager
+                # or without one: the first key goes in without a click.
                 main = x.wait_window("Domivale Sample")
-                if not window_manager:
-                    main.focus()  # a window manager would give it the keyboard
+                x.wait_keyboard("Domivale Sample")
 
                 x.key("ctrl+o")
                 x.wait_keyboard("Open a File")

@@ -372,8 +372,9 @@ TEST_F(CommandTest, AddHouseReusesARemovedHousesRowWhenTheTableIsFull) {
     }
 }
 
-// F2 on a row edits its address in place; what Add House would refuse is
-// refused, the rest is stored and is a change to save.
+// F2 on a row edits its address in place, in a field named "Address"; what
+// Add House would refuse is refused and handed back to the editor, typed
+// text selected; the rest is stored and is a change to save.
 TEST_F(CommandTest, TheAddressEditedInPlaceIsCheckedAndStored) {
     LoadListing(kListing);
     OpenTreeRoot();
@@ -399,11 +400,16 @@ TEST_F(CommandTest, TheAddressEditedInPlaceIsCheckedAndStored) {
         view->setFocus();
         QTest::keyClick(view, Qt::Key_F2);
         // The editor of an earlier case may linger until it is deleted.
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* e : view->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                editor = e;
+        auto shownEditor = [view] {
+            QLineEdit* editor = nullptr;
+            for (QLineEdit* e : view->findChildren<QLineEdit*>())
+                if (e->isVisible())
+                    editor = e;
+            return editor;
+        };
+        QLineEdit* editor = shownEditor();
         ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->accessibleName(), "Address");
         editor->selectAll();
         QTest::keyClicks(editor, QString::fromUtf8(c.typed));
         ModalScript script;
@@ -414,6 +420,13 @@ TEST_F(CommandTest, TheAddressEditedInPlaceIsCheckedAndStored) {
             ASSERT_EQ(script.MessageOwners().size(), 1);
             EXPECT_EQ(script.MessageOwners()[0], Frame());
             EXPECT_EQ(TitleText(), "Domivale Sample");
+            QLineEdit* again = shownEditor();
+            ASSERT_NE(again, nullptr) << "the editor did not open again";
+            EXPECT_EQ(again->text(), QString::fromUtf8(c.typed));
+            EXPECT_EQ(again->selectedText(), QString::fromUtf8(c.typed));
+            EXPECT_TRUE(again->hasFocus());
+            QTest::keyClick(again, Qt::Key_Escape);
+            QTest::qWait(20);
         } else {
             EXPECT_TRUE(script.Messages().isEmpty());
             EXPECT_EQ(TitleText(), "Domivale Sample*");

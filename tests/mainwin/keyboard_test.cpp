@@ -171,6 +171,17 @@ bool FocusComesBackTo(QWidget* control) {
     return QTest::qWaitFor([control] { return QApplication::focusWidget() == control; });
 }
 
+// How many names and descriptions in an accessible's tree are the text.
+int TimesSaid(QAccessibleInterface* access, const QString& text) {
+    int times = 0;
+    for (QAccessible::Text kind : {QAccessible::Name, QAccessible::Description})
+        times += access->text(kind) == text ? 1 : 0;
+    for (int i = 0; i < access->childCount(); ++i)
+        if (QAccessibleInterface* child = access->child(i))
+            times += TimesSaid(child, text);
+    return times;
+}
+
 TEST_F(KeyboardTest, TheFocusComesBackAfterADialogAndAMessageBoxWhichIsAnAlert) {
     LoadListing(kListing);
     ClickCity("Lakeside");
@@ -185,17 +196,21 @@ TEST_F(KeyboardTest, TheFocusComesBackAfterADialogAndAMessageBoxWhichIsAnAlert) 
 
     QAccessible::Role role = QAccessible::NoRole;
     QString description;
+    int said = 0;
     ModalScript script;
     script.OnMessage([&](QWidget* box) {
         QAccessibleInterface* access = QAccessible::queryAccessibleInterface(box);
         ASSERT_NE(access, nullptr);
         role = access->role();
         description = access->text(QAccessible::Description);
+        said = TimesSaid(access, "Could not open file x");
         ClickButtonLabelled(box, "OK");
     });
     ShowMessageBox(appState.mainWindow, "Could not open file x");
     EXPECT_EQ(role, QAccessible::AlertMessage);
-    EXPECT_EQ(description, "Could not open file x");
+    // Its text is read once, from its label; the box itself does not repeat it.
+    EXPECT_EQ(said, 1);
+    EXPECT_NE(description, "Could not open file x");
     EXPECT_TRUE(FocusComesBackTo(ReportView()));
 }
 

@@ -125,6 +125,35 @@ TEST_F(ListViewTest, AHeaderClickIsAColumnClickAndSortsNothingByItself) {
     EXPECT_EQ(Tags(), (std::vector<long>{0, 1, 2}));
 }
 
+// Tab goes from the rows to the header; Left and Right move its focus frame
+// from column to column, Space and Enter click the framed column.
+TEST_F(ListViewTest, TheHeaderIsReachedByTabAndClickedFromTheKeyboard) {
+    AddRows(3);
+    QHeaderView* header = report->header();
+    report->setFocus();
+    QTest::keyClick(report, Qt::Key_Tab);
+    ASSERT_TRUE(header->hasFocus());
+    recorder.Clear();
+    QTest::keyClick(header, Qt::Key_Right);
+    QTest::keyClick(header, Qt::Key_Right);
+    QTest::keyClick(header, Qt::Key_Right); // stays on the last column
+    QTest::keyClick(header, Qt::Key_Space);
+    QTest::keyClick(header, Qt::Key_Left);
+    QTest::keyClick(header, Qt::Key_Return);
+    std::vector<int> columns;
+    for (const Recorded& click : recorder.Notifications(NotifyKind::ListColumnClick))
+        columns.push_back(click.column);
+    EXPECT_EQ(columns, (std::vector<int>{2, 1}));
+    QAccessibleInterface* described = QAccessible::queryAccessibleInterface(header);
+    ASSERT_NE(described, nullptr);
+    ASSERT_EQ(described->childCount(), 3);
+    QAccessibleInterface* framed = described->focusChild();
+    ASSERT_NE(framed, nullptr);
+    EXPECT_EQ(described->indexOfChild(framed), 1);
+    EXPECT_EQ(framed->text(QAccessible::Name), "Title");
+    EXPECT_TRUE(framed->state().focused);
+}
+
 // The indicator the header draws on a column.
 QStyleOptionHeader::SortIndicator IndicatorOf(QHeaderView* header, int column) {
     struct Peek : QHeaderView {

@@ -121,4 +121,25 @@ TEST_F(TreeViewTest, AClickOnTheEmptyPartKeepsTheChosenItem) {
     EXPECT_TRUE(widget->hasFocus());
 }
 
+// Ctrl+Space and Ctrl+click on the chosen item keep it chosen; Ctrl+Space
+// on another current item chooses that one.
+TEST_F(TreeViewTest, ControlSpaceAndControlClickKeepTheChosenItem) {
+    widget->expandAll();
+    ClickItem(1); // Lakeside, tag 1
+    recorder.Clear();
+    QTest::keyClick(widget, Qt::Key_Space, Qt::ControlModifier);
+    ClickItem(1);
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      widget->visualItemRect(widget->topLevelItem(0)->child(1)).center());
+    EXPECT_TRUE(ReportedTags().empty());
+    ASSERT_EQ(widget->selectedItems().size(), 1);
+    EXPECT_EQ(widget->selectedItems().front()->text(0), "Lakeside");
+
+    QTest::keyClick(widget, Qt::Key_Down, Qt::ControlModifier); // moves the focus frame only
+    QTest::keyClick(widget, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(ReportedTags(), std::vector<long>{0});
+    ASSERT_EQ(widget->selectedItems().size(), 1);
+    EXPECT_EQ(widget->selectedItems().front()->text(0), "Riverton");
+}
+
 } // namespace
