@@ -66,6 +66,15 @@ FileDialogRequest MakeFileRequest(Window owner, ChosenFile& chosen, const char* 
     return request;
 }
 
+// A dialog that ended without a file: a path longer than the system takes
+// is named as such, other failures as the dialog's code says.
+void ShowDialogFailure(unsigned code, Window owner) {
+    if (code == kDialogBufferTooSmall)
+        ShowMessageBox(owner, "The file name is too long.", MessageIcon::Warning);
+    else
+        ProcessCDError(code, owner);
+}
+
 void MakeCurrent(const ChosenFile& chosen) {
     std::snprintf(currentFilePath, sizeof currentFilePath, "%s", chosen.path);
     std::snprintf(currentFileTitle, sizeof currentFileTitle, "%s", chosen.title);
@@ -150,7 +159,7 @@ int OpenListingFile(Window owner) {
         MakeFileRequest(owner, chosen, "Open a File", "*.txt",
                         kFileMustExist | kPathMustExist | kHideReadOnly | kShowHelp);
     if (!RunOpenFileDialog(request)) {
-        ProcessCDError(LastFileDialogError(), owner);
+        ShowDialogFailure(LastFileDialogError(), owner);
         return 0;
     }
     return ReadChosenListing(owner, chosen);
@@ -161,7 +170,7 @@ int OpenListingFileAt(Window owner, const char* path) {
     chosen.title[0] = '\0';
     // A path too long for the buffer is refused as the dialog refuses one.
     if (!MakeAbsolutePath(path, chosen.path, kFilePathSize)) {
-        ProcessCDError(kDialogBufferTooSmall, owner);
+        ShowDialogFailure(kDialogBufferTooSmall, owner);
         return 0;
     }
     const char* slash = std::strrchr(chosen.path, '/');
@@ -179,7 +188,7 @@ int SaveListingAs(Window owner) {
     FileDialogRequest request =
         MakeFileRequest(owner, chosen, "Save File As", "txt", kConfirmReplace | kShowHelp);
     if (!RunSaveFileDialog(request)) {
-        ProcessCDError(LastFileDialogError(), owner);
+        ShowDialogFailure(LastFileDialogError(), owner);
         return 0;
     }
     if (WriteListingTo(chosen.path, owner) == 0)
