@@ -14,7 +14,7 @@ alone and clipdemo also on the FFmpeg libraries its decoder loads; each has
 a -dbgsym package; lintian finds no error or warning; a second build gives
 the same bytes; unpacked with dpkg -x (never installed), their programs run.
 
-usage: install_layout.py WORKDIR CMAKE BUILD_DIR SOURCE_DIR
+usage: install_layout.py WORKDIR CMAKE BUILD_DIR SOURCE_DIR --packages|--no-packages
 """
 
 import concurrent.futures
@@ -25,6 +25,7 @@ import shlex
 import shutil
 import struct
 import subprocess
+import time
 
 from xsession import Failure, Program, XServer, keep_screen_on_failure, run_scenario, wait_until
 
@@ -220,7 +221,8 @@ def can_build_packages():
 
 def build_packages(source, out):
     """The .deb files that scripts/build-packages made in `out`, by name."""
-    run_quiet("scripts/build-packages", [os.path.join(source, "scripts/build-packages"), out, "4"])
+    # Three compilers each, so that the two builds side by side take six.
+    run_quiet("scripts/build-packages", [os.path.join(source, "scripts/build-packages"), out, "3"])
     return {os.path.basename(deb): deb for deb in glob.glob(os.path.join(out, "*.deb"))}
 
 
@@ -229,8 +231,10 @@ def check_packages(workdir, source):
     # which the compilers' file-prefix map of dpkg-buildflags cannot take):
     # the same bytes.
     outs = [os.path.join(workdir, "packages"), os.path.join(workdir, "packages-again")]
+    started = time.monotonic()
     with concurrent.futures.ThreadPoolExecutor(2) as pool:
         first, second = pool.map(lambda out: build_packages(source, out), outs)
+    print("packages built twice, side by side, in %.0f s" % (time.monotonic() - started))
     version = run_quiet("dpkg-parsechangelog", ["dpkg-parsechangelog", "-l",
                         os.path.join(source, "debian/changelog"), "-S", "Version"]).stdout.strip()
     arch = run_quiet("dpkg", ["dpkg", "--print-architecture"]).stdout.strip()
@@ -332,7 +336,7 @@ def start_as_launched(workdir, prefix):
 
 
 def scenario(workdir, args):
-    cmake, build, source = args[0], args[1], args[2]
+    cmake, build, source, packages = args[0], args[1], args[2], args[3] == "--packages"
     cases = [
         # (prefix, DESTDIR)
         (os.path.join(workdir, "prefix"), None),
@@ -354,7 +358,9 @@ def scenario(workdir, args):
         if not destdir:
             start_as_launched(workdir, prefix)
         print("installed and checked:", prefix, "under " + destdir if destdir else "")
-    if can_build_packages():
+    if not packages:
+        print("packages not built: left to the plain build tree")
+    elif can_build_packages():
         check_packages(workdir, source)
     else:
         print("packages not built: dpkg-buildpackage and debhelper are not installed")
