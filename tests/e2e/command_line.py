@@ -7,7 +7,9 @@ with 2.
 domivale FILE opens FILE as File > Open would: a relative FILE is made
 absolute in the title, Save writes to it; the Open dialog then starts in the
 file's folder, and a later run, started without FILE, starts its Open
-dialog in the folder last chosen. A FILE that cannot be opened says why and
+dialog in the folder last chosen. What the runs remember (that folder, and
+the dialog's own history) is written into domivale's configuration folder
+alone. A FILE that cannot be opened says why and
 leaves the empty listing.
 
 --help and --version that cannot be written (standard output /dev/full)
@@ -168,6 +170,13 @@ def domivale_file(workdir, domivale, sample):
             main.request_close()
             if program.wait_exit() != 0:
                 raise Failure("domivale with a missing FILE did not end with 0")
+
+        # What the runs remembered stays in domivale's own folder.
+        config = x.environment()["XDG_CONFIG_HOME"]
+        written = sorted(os.path.relpath(os.path.join(top, name), config)
+                         for top, _, names in os.walk(config) for name in names)
+        if written != ["domivale/QtProject.conf", "domivale/domivale.conf"]:
+            raise Failure("domivale wrote %s" % written)
 
 
 def clipdemo_file(workdir, clipdemo, make_clip):
