@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cerrno> // program_invocation_short_name
 #include <cstdarg>
 #include <cstdio>
 #include <iterator>
