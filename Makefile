@@ -68,10 +68,11 @@ PREFIX ?= /usr/local
 install: build
 	@cmake --install $(BUILD_DIR) --prefix "$(abspath $(PREFIX))" --strip
 
-# A Debian package of both programs in $(BUILD_DIR)/package/: install it with
-# `sudo apt install ./$(BUILD_DIR)/package/domivale_*.deb` (see cmake/Package.cmake).
-package: build
-	@cd $(BUILD_DIR) && cpack -G DEB
+# The Debian packages domivale and clipdemo (and their -dbgsym packages),
+# built by dpkg-buildpackage from debian/ in $(BUILD_DIR)/package/, from a
+# copy of the source there: `sudo apt install ./$(BUILD_DIR)/package/domivale_1.0_amd64.deb`.
+package: deps
+	@./scripts/build-packages $(BUILD_DIR)/package $(JOBS)
 
 # Benchmarks against their floors, built in Release in a tree of their own;
 # prints one table of ratios (see bench/run.py and docs/performance.md).

@@ -35,6 +35,7 @@ int ClipDemoMain(Instance instance, ShowState show);
 long MainWndProc(Window window, const Message& message);
 long DemoDlgProc(Window dialog, const Message& message);
 // The clip that Play opens: "TARVO.AVI" until a program's FILE replaces it;
-// the text must outlive the program's run.
+// the text must outlive the program's run. The dialog's next opening plays
+// it at once; later ones wait for Play.
 void SetDemoClip(const char* path);
 long AboutDlgProc(Window dialog, const Message& message);

@@ -58,4 +58,5 @@ const ProgramResources kClipDemoResources = {
     .images = kImages,
     .dialogs = kDialogs,
     .shortcuts = kShortcuts,
+    .desktopId = "org.domivale.clipdemo",
 };

@@ -7,11 +7,13 @@
 namespace {
 
 const char* demoClip = "TARVO.AVI"; // looked for in the current folder
+bool playAtOpen = false;            // the next opening plays at once, as Play would
 
 } // namespace
 
 void SetDemoClip(const char* path) {
     demoClip = path;
+    playAtOpen = true;
 }
 
 long DemoDlgProc(Window dialog, const Message& message) {
@@ -22,6 +24,10 @@ long DemoDlgProc(Window dialog, const Message& message) {
     case MessageKind::InitDialog:
         playing = false;
         seekFrame = 1;
+        if (playAtOpen) {
+            playAtOpen = false;
+            DemoDlgProc(dialog, Message{MessageKind::Command, kDemoPlay, kCodeClicked});
+        }
         return 1;
     case MessageKind::Command:
         break;

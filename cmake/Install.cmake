@@ -4,12 +4,14 @@
 #   share/applications/org.domivale.domivale.desktop, org.domivale.clipdemo.desktop
 #   share/metainfo/org.domivale.domivale.metainfo.xml, org.domivale.clipdemo.metainfo.xml
 #   share/icons/hicolor/scalable/apps/domivale.svg, clipdemo.svg
+#   share/icons/hicolor/NxN/apps/domivale.png, clipdemo.png  N = 16 24 32 48 64 128 256
 #   share/man/man1/domivale.1.gz, clipdemo.1.gz
-#   share/doc/domivale/copyright, changelog.gz
+#   share/doc/domivale/README.md, copyright, changelog.gz
+#   share/doc/domivale/examples/homes.txt  the sample listing
 #   share/clipdemo/TARVO.AVI          the demo clip; clipdemo's entry starts it there
-#   share/domivale/examples/homes.txt the sample listing
 # The desktop entries are written at install time with the prefix's
-# absolute paths (desktop/install_entries.cmake).
+# absolute paths (desktop/install_entries.cmake). The Debian packages
+# (debian/) share these files out between domivale and clipdemo.
 include(GNUInstallDirs)
 
 # The ids under which desktops and software centres know the programs.
@@ -36,11 +38,32 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/images/conifer.svg
 install(FILES ${PROJECT_SOURCE_DIR}/clipdemo/images/film_strip.svg
         DESTINATION ${ICON_DIR} RENAME clipdemo.svg)
 
+# The same icons at the theme's fixed sizes, for the desktops and menus that
+# take no SVG; made at build time (tools/make_icon).
+set(ICON_SIZES 16 24 32 48 64 128 256)
+set(icons "")
+foreach(size ${ICON_SIZES})
+    foreach(pair "domivale:resources/images/conifer.svg" "clipdemo:clipdemo/images/film_strip.svg")
+        string(REPLACE ":" ";" pair "${pair}")
+        list(GET pair 0 program)
+        list(GET pair 1 svg)
+        set(png ${CMAKE_BINARY_DIR}/icons/${size}x${size}/${program}.png)
+        add_custom_command(OUTPUT ${png}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}
+            COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+                    $<TARGET_FILE:make_icon> ${PROJECT_SOURCE_DIR}/${svg} ${size} ${png}
+            DEPENDS make_icon ${PROJECT_SOURCE_DIR}/${svg}
+            VERBATIM)
+        list(APPEND icons ${png})
+        install(FILES ${png}
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    endforeach()
+endforeach()
+add_custom_target(sized_icons ALL DEPENDS ${icons})
+
 # Written into bin/ by the build (tools/), where `make clipdemo` plays it.
 install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/TARVO.AVI
         DESTINATION ${CMAKE_INSTALL_DATADIR}/clipdemo)
-install(FILES ${PROJECT_SOURCE_DIR}/examples/homes.txt
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/domivale/examples)
 
 # AppStream metadata, so that software centres list the programs.
 foreach(id ${DOMIVALE_APP_ID} ${CLIPDEMO_APP_ID})
@@ -50,35 +73,22 @@ foreach(id ${DOMIVALE_APP_ID} ${CLIPDEMO_APP_ID})
             DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endforeach()
 
-# The licence in the form Debian reads it (packaging/copyright.in), the
-# changelog and the manual pages, compressed as the Debian policy asks.
-file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE license_lines)
-set(LICENSE_TEXT "")
-set(in_grant FALSE)
-foreach(line IN LISTS license_lines)
-    if(line MATCHES "^Permission ")
-        set(in_grant TRUE)
-    endif()
-    if(in_grant)
-        if(line STREQUAL "")
-            string(APPEND LICENSE_TEXT " .\n")
-        else()
-            string(APPEND LICENSE_TEXT " ${line}\n")
-        endif()
-    endif()
-endforeach()
-string(STRIP "${LICENSE_TEXT}" LICENSE_TEXT)
-set(LICENSE_TEXT " ${LICENSE_TEXT}")
-configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${CMAKE_BINARY_DIR}/doc/copyright @ONLY)
+# The README (which also tells the listing file's format), the sample
+# listing as an example, the licence and changelog as Debian keeps them
+# (debian/), and the manual pages, compressed as the Debian policy asks.
 set(DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/domivale)
-install(FILES ${CMAKE_BINARY_DIR}/doc/copyright DESTINATION ${DOC_DIR})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/debian/copyright
+        DESTINATION ${DOC_DIR})
+install(FILES ${PROJECT_SOURCE_DIR}/examples/homes.txt DESTINATION ${DOC_DIR}/examples)
 
 set(compressed "")
-foreach(page changelog domivale.1 clipdemo.1)
-    set(out ${CMAKE_BINARY_DIR}/doc/${page}.gz)
+foreach(page debian/changelog packaging/domivale.1 packaging/clipdemo.1)
+    get_filename_component(name ${page} NAME)
+    set(out ${CMAKE_BINARY_DIR}/doc/${name}.gz)
     add_custom_command(OUTPUT ${out}
-        COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/packaging/${page} > ${out}
-        DEPENDS ${PROJECT_SOURCE_DIR}/packaging/${page}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+        COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/${page} > ${out}
+        DEPENDS ${PROJECT_SOURCE_DIR}/${page}
         VERBATIM)
     list(APPEND compressed ${out})
 endforeach()

@@ -2,6 +2,8 @@
 // Each takes the program's instance from its owner window.
 #pragma once
 
+#include <climits>
+
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 
@@ -28,8 +30,9 @@ int SaveListingAs(Window owner);
 // cancelled dialog, shows nothing). "CD" is the file dialog.
 void ProcessCDError(unsigned code, Window owner);
 
-// The current file path (260 characters), shared by the file commands.
-constexpr int kFilePathSize = 260;
+// The current file path, shared by the file commands: as long as the
+// system takes one (PATH_MAX, its terminator counted).
+constexpr int kFilePathSize = PATH_MAX;
 const char* CurrentFilePath();
 // Makes `path` the current file path, as a successful Open would; New
 // empties it, so that the listing belongs to no file.

@@ -65,6 +65,15 @@ FileDialogRequest MakeFileRequest(Window owner, ChosenFile& chosen, const char* 
     return request;
 }
 
+// A dialog that ended without a file: a path longer than the system takes
+// is named as such, other failures as the dialog's code says.
+void ShowDialogFailure(unsigned code, Window owner) {
+    if (code == kDialogBufferTooSmall)
+        ShowMessageBox(owner, "The file name is too long.", MessageIcon::Warning);
+    else
+        ProcessCDError(code, owner);
+}
+
 void MakeCurrent(const ChosenFile& chosen) {
     std::snprintf(currentFilePath, sizeof currentFilePath, "%s", chosen.path);
 }
@@ -148,7 +157,7 @@ int OpenListingFile(Window owner) {
         MakeFileRequest(owner, chosen, "Open a File", "*.txt",
                         kFileMustExist | kPathMustExist | kHideReadOnly | kShowHelp);
     if (!RunOpenFileDialog(request)) {
-        ProcessCDError(LastFileDialogError(), owner);
+        ShowDialogFailure(LastFileDialogError(), owner);
         return 0;
     }
     return ReadChosenListing(owner, chosen);
@@ -159,7 +168,7 @@ int OpenListingFileAt(Window owner, const char* path) {
     chosen.title[0] = '\0';
     // A path too long for the buffer is refused as the dialog refuses one.
     if (!MakeAbsolutePath(path, chosen.path, kFilePathSize)) {
-        ProcessCDError(kDialogBufferTooSmall, owner);
+        ShowDialogFailure(kDialogBufferTooSmall, owner);
         return 0;
     }
     const char* slash = std::strrchr(chosen.path, '/');
@@ -177,7 +186,7 @@ int SaveListingAs(Window owner) {
     FileDialogRequest request =
         MakeFileRequest(owner, chosen, "Save File As", "txt", kConfirmReplace | kShowHelp);
     if (!RunSaveFileDialog(request)) {
-        ProcessCDError(LastFileDialogError(), owner);
+        ShowDialogFailure(LastFileDialogError(), owner);
         return 0;
     }
     if (WriteListingTo(chosen.path, owner) == 0)

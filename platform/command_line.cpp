@@ -27,6 +27,12 @@ const char* const kToolkitOptionsWithValue[] = {
     "-stylesheet",
 };
 
+// Below the name and version, as GNU programs print them.
+const char kCopyright[] = "Copyright (C) 2026 The Domivale developers.\n"
+                          "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                          "This is free software: you are free to change and redistribute it.\n"
+                          "There is NO WARRANTY, to the extent permitted by law.\n";
+
 bool TakesValue(const char* word) {
     for (const char* option : kToolkitOptionsWithValue) {
         if (std::strcmp(word, option) == 0)
@@ -49,7 +55,8 @@ std::string Usage(const char* programName, const ProgramHelp& help) {
     text += "\nOptions:\n"
             "  --help       show this help and end\n"
             "  --version    show the program's name and version and end\n"
-            "  --           end of options: every later word is a file name\n"
+            "  --           end of options: the next word is the file name, even when it\n"
+            "               begins with a dash\n"
             "The toolkit's own options (-platform NAME, -style NAME, -display DISPLAY\n"
             "and the like) are passed on to it.\n";
     return text;
@@ -96,7 +103,7 @@ CommandLine ParseCommandLine(int argc, char** argv, const char* programName, con
         } else if (std::strcmp(word, "--version") == 0) {
             CommandLine answer;
             answer.action = CommandLineAction::Version;
-            answer.text = std::string(programName) + " " + version + "\n";
+            answer.text = std::string(programName) + " " + version + "\n" + kCopyright;
             return answer;
         } else {
             return Refuse(programName, std::string("unknown option '") + word + "'");

@@ -13,8 +13,8 @@ struct ProgramHelp {
 
 enum class CommandLineAction {
     Run,     // start the program
-    Help,    // print `text` on standard output and end with 0
-    Version, // print `text` on standard output and end with 0
+    Help,    // print `text` on standard output and end with 0 (1 when it cannot be written)
+    Version, // print `text` on standard output and end with 0 (1 when it cannot be written)
     Refuse,  // print `text` (one line) on standard error and end with 2
 };
 
@@ -28,7 +28,7 @@ struct CommandLine {
 };
 
 // Reads argv. Double-dash words are the program's: --help, --version and
-// "--", after which every word is a FILE; a lone "-" is a FILE too. Other
+// "--", after which the next word is the FILE; a lone "-" is a FILE too. Other
 // words that begin with a dash go to the toolkit, with the value that
 // follows those of its options that take one.
 CommandLine ParseCommandLine(int argc, char** argv, const char* programName, const char* version,

@@ -94,6 +94,9 @@ struct ProgramResources {
     std::span<const ImageDef> images;
     std::span<const DialogDef> dialogs;
     std::span<const ShortcutEntry> shortcuts = {}; // the keys of the top-level windows
+    // The desktop entry's name without ".desktop" ("org.domivale.domivale"),
+    // by which desktops match the program's windows to its entry and icon.
+    const char* desktopId = nullptr;
 };
 
 // A program instance: the source of its resources.

@@ -8,4 +8,5 @@ const ProgramResources kDomivaleResources = {
     .images = kDomivaleImages,
     .dialogs = kDomivaleDialogs,
     .shortcuts = kDomivaleShortcuts,
+    .desktopId = "org.domivale.domivale",
 };

@@ -160,8 +160,13 @@ ClipFault ClipDecoder::Impl::Open(const char* path, std::string* codecName) {
         return ClipFault::kNotRegularFile; // replaced since
     if (!StartsAsAvi(file.fd))
         return ClipFault::kNotAvi;
+    if (LoadFFmpeg() == nullptr && MissingFFmpegLibrary() != nullptr) {
+        ReportMissingFFmpeg(path);
+        *codecName = MissingFFmpegLibrary();
+        return ClipFault::kLibraryMissing;
+    }
     if (LoadFFmpeg() == nullptr)
-        return ClipFault::kDamaged;
+        return ClipFault::kDamaged; // a library without a call the decoder needs
     ClipFault fault = OpenInput(NameForFFmpeg(path, file.fd, checked), codecName);
     if (fault == ClipFault::kNone)
         fault = OpenCodec(codecName);

@@ -27,6 +27,7 @@ enum class ClipFault {
     kNotRegularFile,   // a folder, a named pipe, a device...
     kNotAvi,           // a file of another kind
     kUnsupportedCodec, // a video codec not in kClipDecoders
+    kLibraryMissing,   // an FFmpeg library could not be loaded
     kDamaged,          // anything else
 };
 
@@ -44,7 +45,7 @@ class ClipDecoder {
     bool Open(const char* path);
     ClipFault Fault() const { return fault_; }
     // FFmpeg's long name of the codec of a kUnsupportedCodec clip, "unknown"
-    // when FFmpeg knows none.
+    // when FFmpeg knows none; for kLibraryMissing, the library's soname.
     const std::string& CodecName() const { return codecName_; }
 
     int FrameCount() const;

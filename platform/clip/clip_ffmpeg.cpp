@@ -2,22 +2,16 @@
 
 #include <dlfcn.h>
 
+#include <cerrno> // program_invocation_short_name
 #include <cstdarg>
+#include <cstdio>
 #include <iterator>
 #include <span>
 
 namespace {
 
-#define FFMPEG_STRING(x) #x
-#define FFMPEG_SONAME(lib, major) "lib" lib ".so." FFMPEG_STRING(major)
-
-// The versions whose headers the decoder was built with.
-const char* const kLibraries[] = {
-    FFMPEG_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR),
-    FFMPEG_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR),
-    FFMPEG_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR),
-    FFMPEG_SONAME("swscale", LIBSWSCALE_VERSION_MAJOR),
-};
+// The library that did not load, null while none has failed.
+const char* missingLibrary = nullptr;
 
 // Finds every call in the libraries; false when one is missing.
 bool FindCalls(std::span<void* const> handles, FFmpegCalls* calls) {
@@ -40,11 +34,13 @@ void DropLogLine(void*, int, const char*, va_list) {}
 // Loaded once and kept for the life of the process.
 const FFmpegCalls* Load() {
     static FFmpegCalls calls;
-    void* handles[std::size(kLibraries)];
-    for (size_t i = 0; i < std::size(kLibraries); ++i) {
-        handles[i] = dlopen(kLibraries[i], RTLD_NOW | RTLD_LOCAL);
-        if (handles[i] == nullptr)
+    void* handles[std::size(kFFmpegLibraries)];
+    for (size_t i = 0; i < std::size(kFFmpegLibraries); ++i) {
+        handles[i] = dlopen(kFFmpegLibraries[i], RTLD_NOW | RTLD_LOCAL);
+        if (handles[i] == nullptr) {
+            missingLibrary = kFFmpegLibraries[i];
             return nullptr;
+        }
     }
     if (!FindCalls(handles, &calls))
         return nullptr;
@@ -61,4 +57,17 @@ const FFmpegCalls* LoadFFmpeg() {
 
 const FFmpegCalls& FFmpeg() {
     return *LoadFFmpeg();
+}
+
+const char* MissingFFmpegLibrary() {
+    return missingLibrary;
+}
+
+void ReportMissingFFmpeg(const char* path) {
+    static bool reported = false;
+    if (reported || missingLibrary == nullptr)
+        return;
+    reported = true;
+    std::fprintf(stderr, "%s: Cannot play %s: the FFmpeg library %s could not be loaded.\n",
+                 program_invocation_short_name, path, missingLibrary);
 }

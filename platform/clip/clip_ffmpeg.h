@@ -60,10 +60,20 @@ struct FFmpegCalls {
 #undef FFMPEG_CALL
 };
 
+// The sonames of the libraries, in the order they are loaded: those of the
+// headers the decoder is built with (clip_ffmpeg_sonames.cpp). A test
+// program may define its own.
+extern const char* const kFFmpegLibraries[4];
+
 // FFmpeg's calls, the libraries loaded on the first call; null (every time)
 // when they cannot be loaded, and then no clip opens. FFmpeg's log is sent
 // nowhere: a program never prints what it makes of a clip.
 const FFmpegCalls* LoadFFmpeg();
+// The soname of the library that could not be loaded, else null.
+const char* MissingFFmpegLibrary();
+// Says on standard error, the first time only, that the clip at `path`
+// cannot play for want of MissingFFmpegLibrary().
+void ReportMissingFFmpeg(const char* path);
 // The calls once LoadFFmpeg has succeeded.
 const FFmpegCalls& FFmpeg();
 

@@ -23,6 +23,8 @@ const char* NoticeFormat(ClipFault fault) {
         return "Cannot play %s: it is not an AVI file.";
     case ClipFault::kUnsupportedCodec:
         return "Cannot play %s: its video (%s) is not supported.";
+    case ClipFault::kLibraryMissing:
+        return "Cannot play %s: the FFmpeg library %s could not be loaded.";
     case ClipFault::kNone:
     case ClipFault::kDamaged:
         break;

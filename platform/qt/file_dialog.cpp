@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QTreeView>
 
@@ -52,15 +53,31 @@ class FileDialog : public QFileDialog {
 };
 
 // The folder of the file last chosen in an Open or Save As dialog, kept in
-// the user's configuration folder; the one thing a program remembers.
+// the program's configuration folder (~/.config/PROGRAM/PROGRAM.conf).
 const char kLastFolderKey[] = "FileDialogs/lastFolder";
 
-QSettings ProgramSettings(const FileDialogRequest& request) {
+// ~/.config/PROGRAM, or PROGRAM below $XDG_CONFIG_HOME.
+QString ConfigFolder(const FileDialogRequest& request) {
     const ProgramResources* resources = InstanceResources(request.instance);
     const QString program = resources != nullptr && resources->programName != nullptr
                                 ? TextFromBytes(resources->programName)
                                 : QCoreApplication::applicationName();
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, program, program);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QLatin1Char('/') + program;
+}
+
+QSettings ProgramSettings(const FileDialogRequest& request) {
+    const QString folder = ConfigFolder(request);
+    return QSettings(folder + QLatin1Char('/') + QFileInfo(folder).fileName() +
+                         QStringLiteral(".conf"),
+                     QSettings::IniFormat);
+}
+
+// The toolkit's dialog keeps its own history, last folder and view mode in
+// the user's settings of the toolkit ("QtProject.conf"): they go into the
+// program's folder too, not beside every other program's.
+void KeepToolkitSettingsInProgramFolder(const FileDialogRequest& request) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ConfigFolder(request));
 }
 
 QString StartFolder(const FileDialogRequest& request) {
@@ -215,6 +232,7 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
         gLastFileDialogError = kDialogBufferTooSmall;
         return false;
     }
+    KeepToolkitSettingsInProgramFolder(request);
     FocusReturn focusReturn(AsWidget(request.owner));
     QPointer<FileDialog> dialog =
         new FileDialog(AsWidget(request.owner), (request.options & kPathMustExist) != 0);

@@ -5,9 +5,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 #include "platform/command_line.h"
@@ -42,16 +44,26 @@ bool HasEnvironment(const char* name) {
 }
 
 // Whether a display or another platform is named, in the environment or
-// by the toolkit's -platform option.
+// by the toolkit's -platform or -display option.
 bool NamesPlatform(int argc, char** argv) {
     if (HasEnvironment("QT_QPA_PLATFORM") || HasEnvironment("DISPLAY") ||
         HasEnvironment("WAYLAND_DISPLAY"))
         return true;
     for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "-display") == 0)
             return true;
     }
     return false;
+}
+
+// --help and --version: 0 when the text was written whole, else 1 and why
+// on standard error (a full disk, a closed pipe).
+int WriteAnswer(const char* program, const std::string& text) {
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0)
+        return 0;
+    const int error = errno;
+    std::fprintf(stderr, "%s: write error: %s\n", program, std::strerror(error));
+    return 1;
 }
 
 const char* ProgramName(int argc, char** argv, const ProgramResources* resources) {
@@ -95,8 +107,7 @@ int RunProgram(int argc, char** argv, const ProgramResources* resources, Program
             break;
         case CommandLineAction::Help:
         case CommandLineAction::Version:
-            std::fputs(commandLine.text.c_str(), stdout);
-            return std::fflush(stdout) == 0 ? 0 : 1;
+            return WriteAnswer(program, commandLine.text);
         case CommandLineAction::Refuse:
             std::fputs(commandLine.text.c_str(), stderr);
             return 2;
@@ -119,6 +130,8 @@ int RunProgram(int argc, char** argv, const ProgramResources* resources, Program
 
     if (resources != nullptr && resources->programName != nullptr)
         QApplication::setApplicationName(QString::fromUtf8(resources->programName));
+    if (resources != nullptr && resources->desktopId != nullptr)
+        QGuiApplication::setDesktopFileName(QString::fromUtf8(resources->desktopId));
     QApplication::setQuitOnLastWindowClosed(false);
 
     // One instance for the program's resources, however often it runs.

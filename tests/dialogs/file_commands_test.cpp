@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -262,6 +264,62 @@ TEST_F(FileCommands, AnInterruptedSaveLeavesTheEarlierFileWhole) {
     EXPECT_EQ(script.Messages(), QStringList({"Error writing file."}));
     EXPECT_EQ(ReadFile(target), kSmallListing);
     EXPECT_EQ(QDir(QtPath(folder_)).entryList(QDir::Files), QStringList({"homes.txt"}));
+}
+
+// Paths as long as the system takes them: one of 300 bytes opens, saves and
+// saves as; one beyond PATH_MAX is refused by name, from the dialog and from
+// the command line, and the current file stays.
+// A path pasted into the dialog's file-name field, then Enter: typed, long
+// paths would take seconds.
+QStringList RunWithPastedFile(int command, const QString& path) {
+    ModalScript script;
+    script.Then([path](QWidget* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus(Qt::OtherFocusReason);
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    SendCommand(command);
+    EXPECT_EQ(script.StepsLeft(), 0) << "no file dialog opened";
+    return script.Messages();
+}
+
+TEST_F(FileCommands, LongPathsOpenAndSaveAndTooLongOnesAreNamed) {
+    QString folder = QtPath(folder_);
+    while (folder.size() < 300)
+        folder += QStringLiteral("/") + QString(60, QLatin1Char('d'));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/homes.txt");
+    const QString other = folder + QStringLiteral("/other.txt");
+    ASSERT_GE(path.toUtf8().size(), 300);
+    WriteFile(path, kSmallListing);
+
+    EXPECT_TRUE(RunWithPastedFile(kOpenCommand, path).isEmpty());
+    EXPECT_EQ(CurrentFilePath(), path.toStdString());
+    EXPECT_EQ(TitleText(), path.chopped(4).toStdString());
+    WriteFile(path, "overwritten");
+    {
+        ModalScript save;
+        SendCommand(kSaveCommand);
+        EXPECT_TRUE(save.Messages().isEmpty());
+    }
+    EXPECT_EQ(ReadFile(path), kSmallListing);
+    EXPECT_TRUE(RunWithPastedFile(kSaveAsCommand, other).isEmpty());
+    EXPECT_EQ(ReadFile(other), kSmallListing);
+    EXPECT_EQ(CurrentFilePath(), other.toStdString());
+
+    // Folders of names the system takes, that need not exist for Save As.
+    QString tooLong = QtPath(folder_);
+    while (tooLong.size() <= PATH_MAX)
+        tooLong += QStringLiteral("/") + QString(200, QLatin1Char('x'));
+    tooLong += QStringLiteral("/list.txt");
+    EXPECT_EQ(RunWithPastedFile(kSaveAsCommand, tooLong),
+              QStringList({"The file name is too long."}));
+    ModalScript atStart;
+    EXPECT_EQ(OpenListingFileAt(appState.mainWindow, tooLong.toUtf8().constData()), 0);
+    EXPECT_EQ(atStart.Messages(), QStringList({"The file name is too long."}));
+    EXPECT_EQ(CurrentFilePath(), other.toStdString());
 }
 
 } // namespace

@@ -60,6 +60,16 @@ def wait_playing(dialog):
     wait_until("the clip to play", three)
 
 
+def run_demo(x, main):
+    """Options > Run Demo!: the demo dialog, which shows no clip before Play."""
+    main.focus()
+    x.key("alt+o", "r")
+    dialog = x.wait_window("Animation Demo")
+    if shown_frame(dialog) is not None:
+        raise Failure("the control shows a clip before Play")
+    return dialog
+
+
 def wait_standing(dialog, frame):
     """Waits until the control shows `frame` and keeps showing it for a
     second, fifteen frame times of the playing clip."""
@@ -85,11 +95,7 @@ def scenario(workdir, args):
     with XServer(workdir) as x, Program(x, clipdemo, workdir) as program, \
             keep_screen_on_failure(x, workdir):
         main = x.wait_window("Kindral Control Sample")
-        main.focus()
-        x.key("alt+o", "r")
-        dialog = x.wait_window("Animation Demo")
-        if shown_frame(dialog) is not None:
-            raise Failure("the control shows a clip before Play")
+        dialog = run_demo(x, main)
 
         # The focus starts on Play; Seek is two buttons on, Quit three.
         dialog.focus()

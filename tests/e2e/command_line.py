@@ -7,12 +7,19 @@ with 2.
 domivale FILE opens FILE as File > Open would: a relative FILE is made
 absolute in the title, Save writes to it; the Open dialog then starts in the
 file's folder, and a later run, started without FILE, starts its Open
-dialog in the folder last chosen. A FILE that cannot be opened says why and
+dialog in the folder last chosen. What the runs remember (that folder, and
+the dialog's own history) is written into domivale's configuration folder
+alone. A FILE that cannot be opened says why and
 leaves the empty listing.
 
-clipdemo FILE opens the demo dialog at once on FILE (the folder it runs in
-has no TARVO.AVI); Quit returns to the main window, and Run Demo! plays FILE
-again.
+--help and --version that cannot be written (standard output /dev/full)
+say so on standard error and end with 1. -display names the display when
+DISPLAY is unset. The windows' WM_CLASS names the programs, as their desktop
+entries' StartupWMClass does.
+
+clipdemo FILE opens the demo dialog at once and plays FILE (the folder it
+runs in has no TARVO.AVI); Stop and Play work as ever; Quit returns to the
+main window, and Run Demo! opens FILE again, to play on Play.
 
 usage: command_line.py WORKDIR DOMIVALE CLIPDEMO SAMPLE MAKE_CLIP
 """
@@ -20,7 +27,9 @@ usage: command_line.py WORKDIR DOMIVALE CLIPDEMO SAMPLE MAKE_CLIP
 import os
 import subprocess
 
-from clipdemo_seek import shown_frame, wait_playing
+from Xlib import Xatom
+
+from clipdemo_seek import run_demo, shown_frame, wait_playing
 from xsession import Failure, Program, XServer, keep_screen_on_failure, run_scenario, wait_until
 
 START_TITLE = "Domivale Sample"
@@ -56,8 +65,51 @@ def without_display(workdir, program):
             raise Failure("%s: standard error %r" % (what, run.stderr))
     run = subprocess.run([program, "--version"], env=env, capture_output=True, text=True,
                          timeout=30)
-    if len(run.stdout.splitlines()) != 1:
+    lines = run.stdout.splitlines()
+    if not lines[0].startswith(name + " 1.") or not lines[1].startswith("Copyright (C) ") \
+            or not lines[2].startswith("License MIT: "):
         raise Failure("%s --version: %r" % (name, run.stdout))
+    # An answer that cannot be written says so and fails.
+    for option in ("--help", "--version"):
+        with open("/dev/full", "w") as full:
+            run = subprocess.run([program, option], env=env, stdout=full,
+                                 stderr=subprocess.PIPE, text=True, timeout=30)
+        if run.returncode != 1 or run.stderr != "%s: write error: No space left on device\n" \
+                % name:
+            raise Failure("%s %s >/dev/full: exit %d, %r"
+                          % (name, option, run.returncode, run.stderr))
+
+
+def wm_class(window):
+    """(instance, class) of a top-level window, as a desktop matches it to
+    the entry whose StartupWMClass names the class."""
+    value = window.xwindow.get_full_property(window.server.display.intern_atom("WM_CLASS"),
+                                             Xatom.STRING)
+    parts = value.value.split(b"\0") if value is not None else []
+    return tuple(part.decode() for part in parts[:2])
+
+
+def display_option(workdir, domivale, sample):
+    """-display names the display as DISPLAY would: domivale opens its FILE
+    there with DISPLAY unset, and its window tells its class."""
+    with XServer(workdir) as x, keep_screen_on_failure(x, workdir):
+        env = x.environment()
+        env.pop("DISPLAY")
+        with open(os.path.join(workdir, "display-option.log"), "wb") as log:
+            process = subprocess.Popen([domivale, "-display", x.name, sample], env=env,
+                                       cwd=workdir, stdin=subprocess.DEVNULL, stdout=log,
+                                       stderr=log)
+        try:
+            main = x.wait_window(sample[:-len(".txt")])
+            if wm_class(main) != ("domivale", "domivale"):
+                raise Failure("domivale's WM_CLASS: %r" % (wm_class(main),))
+            main.request_close()
+            if process.wait(timeout=30) != 0:
+                raise Failure("domivale -display did not end with 0")
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
 
 
 def open_with_dialog(x, main, name):
@@ -119,6 +171,13 @@ def domivale_file(workdir, domivale, sample):
             if program.wait_exit() != 0:
                 raise Failure("domivale with a missing FILE did not end with 0")
 
+        # What the runs remembered stays in domivale's own folder.
+        config = x.environment()["XDG_CONFIG_HOME"]
+        written = sorted(os.path.relpath(os.path.join(top, name), config)
+                         for top, _, names in os.walk(config) for name in names)
+        if written != ["domivale/QtProject.conf", "domivale/domivale.conf"]:
+            raise Failure("domivale wrote %s" % written)
+
 
 def clipdemo_file(workdir, clipdemo, make_clip):
     clips = os.path.join(workdir, "clips")
@@ -133,18 +192,26 @@ def clipdemo_file(workdir, clipdemo, make_clip):
         main = x.find_window("Kindral Control Sample")
         if main is None:
             raise Failure("the main window is not shown under the demo dialog")
-        for opening in ("at start", "from Run Demo!"):
-            if shown_frame(dialog) is not None:
-                raise Failure("the control shows a clip before Play (%s)" % opening)
-            dialog.focus()
-            x.key("space")  # Play has the focus
-            wait_playing(dialog)
-            x.key("Tab", "Tab", "Tab", "space")  # Quit
-            x.wait_window_gone("Animation Demo")
-            if opening == "at start":
-                main.focus()
-                x.key("alt+o", "r")
-                dialog = x.wait_window("Animation Demo")
+        if wm_class(main) != ("clipdemo", "clipdemo"):
+            raise Failure("clipdemo's WM_CLASS: %r" % (wm_class(main),))
+        # At start it plays at once; the buttons then work as ever: Play does
+        # nothing until Stop, and Stop, Play plays again.
+        wait_playing(dialog)
+        dialog.focus()
+        x.key("Tab", "space")  # Stop
+        stopped = shown_frame(dialog)
+        x.key("shift+Tab", "space")  # Play
+        wait_until("Play after Stop to play on", lambda: shown_frame(dialog) != stopped)
+        wait_playing(dialog)
+        x.key("Tab", "Tab", "Tab", "space")  # Quit
+        x.wait_window_gone("Animation Demo")
+        # Opened again from the menu, it waits for Play, then plays FILE.
+        dialog = run_demo(x, main)
+        dialog.focus()
+        x.key("space")  # Play has the focus
+        wait_playing(dialog)
+        x.key("Tab", "Tab", "Tab", "space")  # Quit
+        x.wait_window_gone("Animation Demo")
         main.focus()
         x.key("alt+o", "x")
         if program.wait_exit() != 0:
@@ -156,6 +223,7 @@ def scenario(workdir, args):
     for program in (domivale, clipdemo):
         without_display(workdir, program)
     domivale_file(workdir, domivale, sample)
+    display_option(workdir, domivale, sample)
     clipdemo_file(workdir, clipdemo, make_clip)
 
 

@@ -114,18 +114,24 @@ TEST(CommandLine, RefusalsAreOneLine) {
     }
 }
 
-const ProgramResources kProgram = {
-    .programName = "prog", .texts = {}, .menus = {}, .images = {}, .dialogs = {}};
+const ProgramResources kProgram = {.programName = "prog",
+                                   .texts = {},
+                                   .menus = {},
+                                   .images = {},
+                                   .dialogs = {},
+                                   .desktopId = "org.example.prog"};
 
 // What the entry saw of the program it ran in.
 std::string seenFile;
 QStringList seenArguments;
+QString seenDesktopFileName;
 bool entered = false;
 
 int RecordingEntry(Instance, ShowState) {
     entered = true;
     seenFile = ProgramFile() != nullptr ? ProgramFile() : "<none>";
     seenArguments = QCoreApplication::arguments();
+    seenDesktopFileName = QGuiApplication::desktopFileName();
     return 7;
 }
 
@@ -139,7 +145,11 @@ TEST(CommandLine, RunProgramAnswersAndHandsOn) {
     } cases[] = {
         // No display is named: these answer all the same.
         {{"--help"}, 0, "Usage: prog [OPTION...] [FILE]\n", "", nullptr},
-        {{"--version"}, 0, "prog ", "", nullptr},
+        {{"--version"},
+         0,
+         "prog 1.0\nCopyright (C) 2026 The Domivale developers.\nLicense MIT: ",
+         "",
+         nullptr},
         {{"--frobnicate"}, 2, "", "prog: unknown option '--frobnicate'", nullptr},
         {{"a.txt", "b.txt"}, 2, "", "prog: one file at most", nullptr},
         {{"a.txt"}, 1, "", "prog: cannot open a display\n", nullptr},
@@ -180,6 +190,8 @@ TEST(CommandLine, RunProgramAnswersAndHandsOn) {
             EXPECT_EQ(seenFile, c.file);
             // The toolkit took -platform and -reverse as its own; nothing is left.
             EXPECT_EQ(seenArguments, QStringList{QStringLiteral("/usr/bin/prog")});
+            // Desktops match the windows to the entry of this name.
+            EXPECT_EQ(seenDesktopFileName, QStringLiteral("org.example.prog"));
         }
     }
     qputenv("DISPLAY", display);

@@ -126,7 +126,9 @@ TEST(PdlgFileDialog, WithoutAFolderItStartsWhereTheLastFileWasChosen) {
         ASSERT_TRUE(save ? RunSaveFileDialog(request.request) : RunOpenFileDialog(request.request));
     };
     const QString program = QCoreApplication::applicationName();
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, program, program).clear();
+    const QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
+    const QString settings = config + "/" + program + "/" + program + ".conf";
+    QSettings(settings, QSettings::IniFormat).clear();
     const QString here = QDir::currentPath();
     EXPECT_EQ(startFolder(false), here);
 
@@ -145,9 +147,12 @@ TEST(PdlgFileDialog, WithoutAFolderItStartsWhereTheLastFileWasChosen) {
     }
     EXPECT_EQ(startFolder(true), QtPath(second));
 
-    // Kept in the user's configuration folder, under the program's name.
-    const QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
-    EXPECT_TRUE(QDir(config).exists(program + "/" + program + ".conf")) << config.toStdString();
+    // Kept in the program's configuration folder, and so is what the
+    // toolkit's dialog keeps of its own: nothing is written beside it.
+    EXPECT_TRUE(QFile::exists(settings)) << config.toStdString();
+    EXPECT_EQ(QDir(config).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({program}));
+    EXPECT_TRUE(QFile::exists(config + "/" + program + "/QtProject.conf"));
 
     ASSERT_GT(std::filesystem::remove_all(second.Path()), 0u);
     EXPECT_EQ(startFolder(false), here);

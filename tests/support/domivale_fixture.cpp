@@ -236,7 +236,7 @@ std::string StatusText(int part) {
 }
 
 std::string TitleText() {
-    char title[300] = "";
+    char title[PATH_MAX + 32] = "";
     GetWindowTitle(appState.mainWindow, title, sizeof title);
     return title;
 }
