@@ -6,8 +6,8 @@
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
-#include <emmintrin.h> // SSE2: always there on x86-64
-#include <tmmintrin.h> // SSSE3: only in functions that ask for it, where the processor has it
+#include <immintrin.h> // SSE2 (always there on x86-64); SSSE3 and AVX2 only in
+                       // functions that ask for them, where the processor has them
 #define CLIP_CONVERT_X86 1
 #endif
 
@@ -48,20 +48,26 @@ Layout LayoutOf(AVPixelFormat format) {
     }
 }
 
-// A planar rectangle as FFmpeg converts it: from a column that is a
-// multiple of 16 and a row that is even, to the same on the far side (or the
-// frame's edge), so that each pixel meets the same chroma samples and the
-// same converter as in a conversion of the whole frame.
-QRect Aligned(const QRect& r, int width, int height) {
-    const int x0 = r.x() & ~15;
+// Planar pictures are converted by FFmpeg a cell of a fixed grid at a time:
+// every cell but those along the right and bottom edges has one size, so a
+// handful of converters serve every frame, each pixel is converted with the
+// same chroma samples and the same row loop as in a conversion of the whole
+// frame, and a change converts only the cells it touches.
+constexpr int kCellWidth = 64;  // a multiple of FFmpeg's row loop's step
+constexpr int kCellHeight = 16; // even, for the chroma rows
+
+// The rectangle widened to whole chroma samples (even columns and rows),
+// within the frame: the samples its pixels are made from.
+QRect ChromaAligned(const QRect& r, int width, int height) {
+    const int x0 = r.x() & ~1;
     const int y0 = r.y() & ~1;
-    const int x1 = std::min(width, (r.x() + r.width() + 15) & ~15);
+    const int x1 = std::min(width, (r.x() + r.width() + 1) & ~1);
     const int y1 = std::min(height, (r.y() + r.height() + 1) & ~1);
     return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
-// The part of plane p that an aligned rectangle covers, in the plane's own
-// samples.
+// The part of plane p that a chroma-aligned rectangle covers, in the
+// plane's own samples.
 QRect PlaneRect(const QRect& aligned, int p, const Layout& layout) {
     const int sw = p > 0 ? layout.shiftW : 0;
     const int sh = p > 0 ? layout.shiftH : 0;
@@ -159,15 +165,89 @@ void CopyRow(const QRgb* in, QRgb* out, int count, const SpanColours& colours) {
         out[x] = Shown(colours, in[x] & 0xFFFFFF);
 }
 
-// Rows are compared in blocks of this many bytes; a block that differs is
-// converted whole.
+// Rows are compared in blocks of this many bytes, four blocks at a look; a
+// block that differs is converted whole.
 constexpr size_t kBlock = 32;
+constexpr size_t kGroup = 4 * kBlock;
 
-bool BlocksDiffer(const uint8_t* a, const uint8_t* b) {
-    uint64_t x[4], y[4];
-    std::memcpy(x, a, kBlock);
-    std::memcpy(y, b, kBlock);
-    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) != 0;
+// Bit k set where block k of a group of four differs.
+unsigned GroupDiffers(const uint8_t* a, const uint8_t* b) {
+    unsigned mask = 0;
+    for (unsigned k = 0; k < 4; ++k) {
+        uint64_t x[4], y[4];
+        std::memcpy(x, a + k * kBlock, kBlock);
+        std::memcpy(y, b + k * kBlock, kBlock);
+        if (((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) != 0)
+            mask |= 1u << k;
+    }
+    return mask;
+}
+
+#if CLIP_CONVERT_X86
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+__attribute__((target("avx2"))) inline unsigned GroupDiffersAvx2(const uint8_t* a,
+                                                                 const uint8_t* b) {
+    unsigned mask = 0;
+    for (unsigned k = 0; k < 4; ++k) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + k * kBlock));
+        const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k * kBlock));
+        if (static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, y))) != 0xFFFFFFFFu)
+            mask |= 1u << k;
+    }
+    return mask;
+}
+#endif
+
+// Calls take(first, end) for each run of differing blocks of two rows of
+// `length` bytes, in order, whole groups looked at with `group`.
+template <typename Group, typename Take>
+inline void ForEachDifferingRun(const uint8_t* a, const uint8_t* b, size_t length, Group group,
+                                Take take) {
+    size_t runFirst = 0, runEnd = 0; // the run so far, empty when runEnd == 0
+    const auto add = [&](size_t first, size_t end) {
+        if (runEnd == first && runEnd != 0) {
+            runEnd = end;
+            return;
+        }
+        if (runEnd != 0)
+            take(runFirst, runEnd);
+        runFirst = first;
+        runEnd = end;
+    };
+    size_t at = 0;
+    for (; at + kGroup <= length; at += kGroup)
+        for (unsigned mask = group(a + at, b + at); mask != 0; mask &= mask - 1) {
+            const size_t first = at + static_cast<size_t>(std::countr_zero(mask)) * kBlock;
+            add(first, first + kBlock);
+        }
+    for (; at < length; at += kBlock) {
+        const size_t n = std::min(kBlock, length - at);
+        if (std::memcmp(a + at, b + at, n) != 0)
+            add(at, at + n);
+    }
+    if (runEnd != 0)
+        take(runFirst, runEnd);
+}
+
+#if CLIP_CONVERT_X86
+template <typename Take>
+__attribute__((target("avx2"))) void ForEachDifferingRunAvx2(const uint8_t* a, const uint8_t* b,
+                                                             size_t length, Take take) {
+    ForEachDifferingRun(a, b, length, GroupDiffersAvx2, take);
+}
+#endif
+
+template <typename Take>
+void ForEachDifferingRun(const uint8_t* a, const uint8_t* b, size_t length, Take take) {
+#if CLIP_CONVERT_X86
+    if (HasAvx2())
+        return ForEachDifferingRunAvx2(a, b, length, take);
+#endif
+    ForEachDifferingRun(a, b, length, GroupDiffers, take);
 }
 
 using ByteSpan = FrameConverter::ByteSpan;
@@ -177,27 +257,27 @@ using ByteSpan = FrameConverter::ByteSpan;
 bool DifferingSpans(const uint8_t* a, const uint8_t* b, size_t length,
                     std::vector<ByteSpan>* spans) {
     spans->clear();
-    if (std::memcmp(a, b, length) == 0) // most rows of most frames: one quick look
-        return false;
-    // A differing block [first, end) joins the run it follows.
-    const auto add = [spans](size_t first, size_t end) {
-        if (!spans->empty() && spans->back().end == first)
-            spans->back().end = end;
-        else
-            spans->push_back({first, end});
-    };
-    size_t at = 0;
-    for (; at + kBlock <= length; at += kBlock)
-        if (BlocksDiffer(a + at, b + at))
-            add(at, at + kBlock);
-    if (at < length && std::memcmp(a + at, b + at, length - at) != 0)
-        add(at, length);
+    ForEachDifferingRun(a, b, length, [spans](size_t first, size_t end) {
+        spans->push_back({first, end});
+    });
     return !spans->empty();
+}
+
+// From the first block to the end of the last in which two rows of
+// `length` bytes differ; false when they are the same.
+bool DifferingRange(const uint8_t* a, const uint8_t* b, size_t length, size_t* first, size_t* end) {
+    bool any = false;
+    ForEachDifferingRun(a, b, length, [&](size_t runFirst, size_t runEnd) {
+        if (!any)
+            *first = runFirst;
+        *end = runEnd;
+        any = true;
+    });
+    return any;
 }
 
 // Rows are gathered into bands of this many for the region told; within a
 // band the columns that changed in any of its rows make its rectangles.
-// Planar pictures are converted a band at a time. Even, for the chroma rows.
 constexpr int kBandRows = 16;
 
 // Adds to `rects` the band's rectangles: the union of the column spans,
@@ -297,9 +377,23 @@ bool FrameConverter::ConvertRect(const AVFrame& frame, const QRect& source, ucha
                         colours_, outRow(y), left, left + source.width() - 1);
         return true;
     }
-    // FFmpeg converts into the scratch rows, then the source is copied out.
-    const QRect from = layout.kind == Kind::kPlanar ? Aligned(source, frame.width, frame.height)
-                                                    : QRect(0, 0, frame.width, frame.height);
+    if (layout.kind == Kind::kPlanar) {
+        const QRect frameRect(0, 0, frame.width, frame.height);
+        for (int top = source.y() & ~(kCellHeight - 1); top <= source.bottom(); top += kCellHeight)
+            for (int x = source.x() & ~(kCellWidth - 1); x <= source.right(); x += kCellWidth) {
+                const QRect cell = QRect(x, top, kCellWidth, kCellHeight) & frameRect;
+                if (!ConvertByFFmpeg(frame, cell, source & cell, pixels, stride))
+                    return false;
+            }
+        return true;
+    }
+    return ConvertByFFmpeg(frame, QRect(0, 0, frame.width, frame.height), source, pixels, stride);
+}
+
+bool FrameConverter::ConvertByFFmpeg(const AVFrame& frame, const QRect& from, const QRect& source,
+                                     uchar* pixels, qsizetype stride) {
+    const auto format = static_cast<AVPixelFormat>(frame.format);
+    const Layout layout = LayoutOf(format);
     SwsContext* scaler = Scaler(format, from.width(), from.height());
     if (scaler == nullptr)
         return false;
@@ -317,10 +411,13 @@ bool FrameConverter::ConvertRect(const AVFrame& frame, const QRect& source, ucha
     int outStride[4] = {static_cast<int>(rowWords * sizeof(QRgb)), 0, 0, 0};
     if (FFmpeg().sws_scale(scaler, in, inStride, 0, from.height(), out, outStride) != from.height())
         return false;
+    const int left = source.x() - part_.x();
     for (int y = source.y(); y <= source.bottom(); ++y)
         CopyRow(scratch_.data() + static_cast<qsizetype>(y - from.y()) * rowWords +
                     (source.x() - from.x()),
-                outRow(y) + left, source.width(), colours_);
+                reinterpret_cast<QRgb*>(pixels + static_cast<qsizetype>(y - part_.y()) * stride) +
+                    left,
+                source.width(), colours_);
     return true;
 }
 
@@ -367,10 +464,10 @@ void FrameConverter::ConvertChangedRows(const AVFrame& frame, uchar* pixels, qsi
 void FrameConverter::ConvertChangedBands(const AVFrame& frame, uchar* pixels, qsizetype stride,
                                          bool convert, QList<QRect>* rects) {
     const Layout layout = LayoutOf(static_cast<AVPixelFormat>(frame.format));
-    const QRect aligned = Aligned(part_, frame.width, frame.height);
+    const QRect aligned = ChromaAligned(part_, frame.width, frame.height);
     const int end = aligned.y() + aligned.height();
-    for (int top = aligned.y(); top < end; top += kBandRows) {
-        const int bottom = std::min(top + kBandRows, end);
+    for (int top = aligned.y(); top < end;) {
+        const int bottom = std::min((top + kCellHeight) & ~(kCellHeight - 1), end);
         int left = INT_MAX, right = -1; // the columns that changed
         for (int p = 0; p < 3; ++p) {
             const int sw = p > 0 ? layout.shiftW : 0;
@@ -383,26 +480,24 @@ void FrameConverter::ConvertChangedBands(const AVFrame& frame, uchar* pixels, qs
                     frame.data[p] + static_cast<ptrdiff_t>(row) * frame.linesize[p] + plane.x();
                 uint8_t* was = previous_.data() + planeStart_[p] +
                                static_cast<size_t>(row - plane.y()) * rowBytes;
-                if (!DifferingSpans(in, was, rowBytes, &spans_))
+                size_t first = 0, past = 0;
+                if (!DifferingRange(in, was, rowBytes, &first, &past))
                     continue;
-                for (const ByteSpan& span : spans_) {
-                    left = std::min(left, aligned.x() + (static_cast<int>(span.first) << sw));
-                    right = std::max(right, aligned.x() + (static_cast<int>(span.end) << sw) - 1);
-                    std::memcpy(was + span.first, in + span.first, span.end - span.first);
-                }
+                std::memcpy(was + first, in + first, past - first);
+                left = std::min(left, aligned.x() + (static_cast<int>(first) << sw));
+                right = std::max(right, aligned.x() + (static_cast<int>(past) << sw) - 1);
             }
         }
-        if (right < 0)
-            continue;
-        // Converted across the part, so that every band takes one of two
-        // converters; told only where it changed.
-        const QRect band = QRect(part_.x(), top, part_.width(), bottom - top) & part_;
-        if (convert)
-            ConvertRect(frame, band, pixels, stride);
-        newRects_.push_back(band);
-        const QRect shown = QRect(QPoint(left, top), QPoint(right, bottom - 1)) & part_;
-        if (!shown.isEmpty())
-            rects->push_back(shown);
+        if (right >= 0) {
+            const QRect shown = QRect(QPoint(left, top), QPoint(right, bottom - 1)) & part_;
+            if (!shown.isEmpty()) {
+                if (convert)
+                    ConvertRect(frame, shown, pixels, stride);
+                newRects_.push_back(shown);
+                rects->push_back(shown);
+            }
+        }
+        top = bottom;
     }
 }
 
@@ -421,7 +516,7 @@ void FrameConverter::Remember(const AVFrame& frame) {
                             static_cast<ptrdiff_t>(part_.x()) * layout.bytes,
                         rowBytes);
     } else if (layout.kind == Kind::kPlanar) {
-        const QRect aligned = Aligned(part_, frame.width, frame.height);
+        const QRect aligned = ChromaAligned(part_, frame.width, frame.height);
         for (int p = 0; p < 3; ++p) {
             const QRect plane = PlaneRect(aligned, p, layout);
             planeStart_[p] = previous_.size();

@@ -55,6 +55,10 @@ class FrameConverter {
     // The rectangle `source` of the frame (inside the part) into the image
     // of the part (pixels, stride), the background cut out when keyed.
     bool ConvertRect(const AVFrame& frame, const QRect& source, uchar* pixels, qsizetype stride);
+    // FFmpeg's conversion of the rectangle `from` into the scratch rows,
+    // and of those the rectangle `source` copied into the image.
+    bool ConvertByFFmpeg(const AVFrame& frame, const QRect& from, const QRect& source,
+                         uchar* pixels, qsizetype stride);
     // Compares the part with the last one and keeps it; with `convert`,
     // converts what differs. *changed: where it differs.
     void ConvertChanged(const AVFrame& frame, uchar* pixels, qsizetype stride, bool convert,
@@ -66,15 +70,16 @@ class FrameConverter {
     void Remember(const AVFrame& frame);
     SwsContext* Scaler(AVPixelFormat format, int width, int height);
 
-    // FFmpeg's converters of the last few sizes (a band, the last band, the
-    // whole part, a corner): making one costs more than converting a band.
+    // FFmpeg's converters of the last few sizes (a cell of the grid and
+    // those cut by the frame's edges): making one costs more than converting
+    // a cell.
     struct CachedScaler {
         ScalerPtr context;
         AVPixelFormat format = AV_PIX_FMT_NONE;
         int width = 0;
         int height = 0;
     };
-    CachedScaler scalers_[4];
+    CachedScaler scalers_[5];
     int nextScaler_ = 0;
     // Where FFmpeg converts to before the part is copied (and cut out) into
     // the image: its rows have room for what FFmpeg writes past their end.
