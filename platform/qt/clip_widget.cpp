@@ -210,7 +210,9 @@ void ClipWidget::ShowNextStep() {
     if (wait > 0)
         std::this_thread::sleep_for(std::chrono::microseconds(wait));
     // A frame that fails to decode is passed over; the one before stays.
-    ShowFrame(schedule_.Advance(), true);
+    // Behind schedule, the frame that is due now is shown: those whose time
+    // has gone are decoded on the way, not shown.
+    ShowFrame(schedule_.Advance(NowMicroseconds()), true);
     ScheduleNextStep();
     // The next frame is made ready once this one is on its way to the screen.
     QMetaObject::invokeMethod(
