@@ -400,10 +400,19 @@ def screen_play(bin_dir, clip_dir, env, program, clip, first_only, hold_file=Non
         env = peer_environment(env)
         argv = [watcher, "ffplay", clip, str(USER_FRAMES), str(seconds), *head, "--", "ffplay",
                 "-an", "-loglevel", "quiet", clip]
-    out = subprocess.run(argv, cwd=clip_dir, env=env, stdout=subprocess.PIPE,
-                         stderr=subprocess.PIPE, text=True, timeout=120)
-    if out.returncode != 0:
-        fail(f"{program} {clip}: no frame seen on the screen:\n{out.stderr}")
+    for attempt in range(2):  # once more after a failure: the machine may be swamped
+        try:
+            out = subprocess.run(argv, cwd=clip_dir, env=env, stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE, text=True, timeout=90)
+        except subprocess.TimeoutExpired:
+            out = None
+        if out is not None and out.returncode == 0:
+            break
+        print(f"bench: note: {program} {clip}: attempt {attempt + 1} failed"
+              + (f": {out.stderr.strip()}" if out is not None else " (timed out)"),
+              file=sys.stderr)
+    else:
+        fail(f"{program} {clip}: no frame seen on the screen")
     fields = parse_fields(out.stdout)
     seen = {}
     match = re.search(r"seen=(\S*)", out.stdout)

@@ -242,10 +242,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_screen_play: cannot start %s\n", argv[dashes + 1]);
         return 1;
     }
+    // Ended with SIGTERM, and killed if it has not ended a second later
+    // (ffplay may hang in its handler's exit, its threads holding locks).
     const auto end = [&](int code) {
         kill(pid, SIGTERM);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        const long long asked = Now();
+        while (waitpid(pid, nullptr, WNOHANG) != pid) {
+            if (Now() - asked > 1000000) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         xcb_disconnect(c);
         return code;
     };
