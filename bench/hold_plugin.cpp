@@ -3,9 +3,9 @@
 // thread holds on to the processor between two looks at its events. A
 // thread of its own posts a probe to the interface thread, waits for the
 // answer, and posts the next a millisecond later; a probe waits as long as
-// the thread is busy with anything else. Every tenth of a second it appends
-// to the file BENCH_HOLD_FILE a line "TIME LONGEST": the time (steady clock,
-// microseconds) and the longest wait of a probe answered since the last line.
+// the thread is busy with anything else. Each probe that waited longer than
+// 1 ms adds a line "ANSWERED WAITED" to the file BENCH_HOLD_FILE: when it was
+// answered (steady clock) and how long it waited, in microseconds.
 #include <QCoreApplication>
 #include <QGenericPlugin>
 #include <QMetaObject>
@@ -40,16 +40,16 @@ class HoldWatch : public QObject {
 
   private:
     void Probe() {
-        long long lineDue = NowMicroseconds() + 100000;
         while (!stop_) {
             auto answered = std::make_shared<std::atomic<bool>>(false);
             const long long posted = NowMicroseconds();
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [all = longest_, answered, posted] {
-                    const long long wait = NowMicroseconds() - posted;
-                    long long longest = all->load();
-                    while (wait > longest && !all->compare_exchange_weak(longest, wait)) {
+                [file = file_, answered, posted] {
+                    const long long now = NowMicroseconds();
+                    if (now - posted > 1000) {
+                        std::fprintf(file, "%lld %lld\n", now, now - posted);
+                        std::fflush(file);
                     }
                     answered->store(true);
                 },
@@ -57,20 +57,12 @@ class HoldWatch : public QObject {
             while (!answered->load() && !stop_)
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            const long long now = NowMicroseconds();
-            if (now >= lineDue) {
-                std::fprintf(file_, "%lld %lld\n", now, longest_->exchange(0));
-                std::fflush(file_);
-                lineDue = now + 100000;
-            }
         }
     }
 
     std::FILE* file_;
     std::thread thread_;
     std::atomic<bool> stop_{false};
-    // Shared with the probes still queued when the watch ends.
-    std::shared_ptr<std::atomic<long long>> longest_ = std::make_shared<std::atomic<long long>>(0);
 };
 
 } // namespace

@@ -392,6 +392,8 @@ def screen_play(bin_dir, clip_dir, env, program, clip, first_only, hold_file=Non
     if program == "clipdemo":
         env = dict(env)
         if hold_file is not None:
+            if os.path.exists(hold_file):
+                os.unlink(hold_file)
             env["QT_QPA_GENERIC_PLUGINS"] = "benchhold"
             env["BENCH_HOLD_FILE"] = hold_file
         argv = [watcher, "clipdemo", "Animation Demo", str(USER_FRAMES), str(seconds), *head,
@@ -419,7 +421,7 @@ def screen_play(bin_dir, clip_dir, env, program, clip, first_only, hold_file=Non
     for item in (match.group(1).split(",") if match and match.group(1) else []):
         n, t = item.split("@")
         seen[int(n)] = int(t) * 1e-6
-    holds = []
+    holds = None if hold_file is None else []
     if hold_file is not None and os.path.exists(hold_file):
         with open(hold_file) as f:
             holds = [tuple(int(v) * 1e-6 for v in line.split()) for line in f if line.strip()]
@@ -441,8 +443,10 @@ def play_figures(fields, seen, holds):
     p99 = lateness[min(len(lateness) - 1, int(0.99 * (len(lateness) - 1) + 0.5))]
     first, last = min(seen.values()), max(seen.values())
     cpu = (fields["cpu_last_s"] - fields["cpu_first_s"]) / max(last - first, 1e-3)
-    during = [h for t, h in holds if first <= t <= last + 0.1]
-    return late, p99, cpu, (max(during) if during else None)
+    # Holds that began once the first frame showed (opening the clip is not play).
+    during = [h for t, h in holds or [] if t - h >= first and t <= last + 0.1]
+    # No probe waited 1 ms or more: the plugin notes none shorter.
+    return late, p99, cpu, (max(during, default=1e-3) if holds is not None else None)
 
 
 def measure_play(bin_dir, clip_dir, env, runtime_dir):

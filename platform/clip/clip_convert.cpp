@@ -174,11 +174,21 @@ constexpr size_t kGroup = 4 * kBlock;
 unsigned GroupDiffers(const uint8_t* a, const uint8_t* b) {
     unsigned mask = 0;
     for (unsigned k = 0; k < 4; ++k) {
+#if CLIP_CONVERT_X86
+        const auto* x = reinterpret_cast<const __m128i*>(a + k * kBlock);
+        const auto* y = reinterpret_cast<const __m128i*>(b + k * kBlock);
+        const __m128i same =
+            _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(x), _mm_loadu_si128(y)),
+                          _mm_cmpeq_epi8(_mm_loadu_si128(x + 1), _mm_loadu_si128(y + 1)));
+        if (_mm_movemask_epi8(same) != 0xFFFF)
+            mask |= 1u << k;
+#else
         uint64_t x[4], y[4];
         std::memcpy(x, a + k * kBlock, kBlock);
         std::memcpy(y, b + k * kBlock, kBlock);
         if (((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) != 0)
             mask |= 1u << k;
+#endif
     }
     return mask;
 }
