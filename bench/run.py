@@ -5,10 +5,11 @@ Each row is a kind of work measured beside its floor, repeated; the ratio
 (ours / floor) is taken per repetition, and the table gives its median with
 the smallest and largest of the repetitions. Usage:
 
-    bench/run.py [--build DIR] [--repetitions N]
+    bench/run.py [--build DIR] [--repetitions N] [--only STEP,...]
 
 DIR is a Release build tree configured with -DBENCH=ON whose target
-bench_programs is built (`make bench` does both).
+bench_programs is built (`make bench` does both). The playback rows need
+ffplay and xdotool (scripts/install-deps installs both).
 """
 
 import argparse
