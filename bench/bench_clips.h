@@ -34,6 +34,17 @@ constexpr BenchClip kShortRle8 = {"short-rle8.avi", ClipCodec::Rle8, 320, 240, 1
 // Playback timing at the clip's own rate: 3000 frames at 30 fps.
 constexpr BenchClip kTimingRle8 = {"timing-rle8.avi", ClipCodec::Rle8, 640, 480, 3001, 30, 30};
 
+// Clips as users meet them, made by the ffmpeg program at build time (see
+// bench/CMakeLists.txt): 6 s at 30 a second, a key frame every 60 frames.
+constexpr BenchClip kUserH264 = {"h264-1080p.avi", ClipCodec::Named, 1920, 1080, 180, 30, 60};
+constexpr BenchClip kUserHuffyuv = {"huffyuv-1080p.avi", ClipCodec::Named, 1920, 1080, 180, 30, 1};
+
+// The demo dialog's animation control at the default font, inside its
+// border: the part of a large clip that clipdemo shows.
+constexpr int kDemoControlWidth = 437;
+constexpr int kDemoControlHeight = 152;
+
+// Written by make_bench_clips.
 constexpr BenchClip kAllClips[] = {kPresentRaw, kPresentRle8, kPresentCinepak, kPresentMpeg4,
                                    kSeekRle8,   kLongRle8,    kShortRle8,      kTimingRle8};
 

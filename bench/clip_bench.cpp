@@ -1,9 +1,10 @@
 // The animation control on 640 x 480 clips: decoding and presenting every
-// frame (uncompressed, RLE8 and Cinepak), and showing the worst frames of a
+// frame (uncompressed, RLE8, Cinepak and MPEG-4), the same for 1080p H.264
+// and HuffYUV in the demo's control, and showing the worst frames of a
 // long clip with sparse key frames (the last before each key frame, reached
 // by decoding a whole key-frame interval), against FFmpeg's own decode of
 // the same interval.
-// The driver measures the floor of the first, `ffmpeg -f null`, as a process.
+// The floors are FFmpeg's own calls on the same clips, in the same process.
 #include "bench/bench_clips.h"
 #include "bench/clip_host.h"
 #include "platform/animation.h"
@@ -28,18 +29,21 @@ extern "C" {
 namespace {
 
 // The clips of the present rows' floors, by number: uncompressed, RLE8,
-// Cinepak, MPEG-4.
-const bench::BenchClip* const kPresentClips[] = {&bench::kPresentRaw, &bench::kPresentRle8,
-                                                 &bench::kPresentCinepak, &bench::kPresentMpeg4};
+// Cinepak, MPEG-4, and the 1080p H.264 and HuffYUV ones.
+const bench::BenchClip* const kPresentClips[] = {&bench::kPresentRaw,     &bench::kPresentRle8,
+                                                 &bench::kPresentCinepak, &bench::kPresentMpeg4,
+                                                 &bench::kUserH264,       &bench::kUserHuffyuv};
 
 // The paints the control asked for, done now: it repaints what changed.
 void PaintPending() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
-// Every frame in turn shown and painted, as stepping through the clip does.
-void PresentAll(benchmark::State& state, const bench::BenchClip& clip, unsigned style) {
-    ClipHost host(style, clip.width, clip.height);
+// Every frame in turn shown and painted, as stepping through the clip does,
+// in a control that shows the whole picture or, given its size, a part.
+void PresentAll(benchmark::State& state, const bench::BenchClip& clip, unsigned style,
+                int width = 0, int height = 0) {
+    ClipHost host(style, width > 0 ? width : clip.width, height > 0 ? height : clip.height);
     if (!OpenClip(host.Control(), ClipPath(clip.name).c_str()))
         return state.SkipWithError("the clip does not open");
     const int frames = clip.frames;
@@ -69,6 +73,17 @@ void BM_ClipPresentMpeg4(benchmark::State& state) {
 void BM_ClipPresentRle8Transparent(benchmark::State& state) {
     PresentAll(state, bench::kPresentRle8,
                kAnimationCentre | kAnimationTransparent | kControlBorder);
+}
+
+// As clipdemo shows a large clip: the middle of it, in the demo's control.
+void BM_ClipPresentH264Demo(benchmark::State& state) {
+    PresentAll(state, bench::kUserH264, kAnimationCentre | kAnimationTransparent | kControlBorder,
+               bench::kDemoControlWidth, bench::kDemoControlHeight);
+}
+void BM_ClipPresentHuffyuvDemo(benchmark::State& state) {
+    PresentAll(state, bench::kUserHuffyuv,
+               kAnimationCentre | kAnimationTransparent | kControlBorder, bench::kDemoControlWidth,
+               bench::kDemoControlHeight);
 }
 
 // The frames that cost most to reach: the last of each key-frame interval,
@@ -266,8 +281,10 @@ BENCHMARK(BM_ClipPresentRle8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUT
 BENCHMARK(BM_ClipPresentRle8Transparent)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_ClipPresentCinepak)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_ClipPresentMpeg4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ClipPresentH264Demo)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ClipPresentHuffyuvDemo)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_ClipFloorDecode)
-    ->DenseRange(0, 3)
+    ->DenseRange(0, 5)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 BENCHMARK(BM_ClipFloorConvert)

@@ -1,6 +1,8 @@
 // The house list: filling it for a city of 256 houses and sorting it by each
-// column, each with the paint of the rows in view, against the same list
-// view filled with fixed texts of the same widths.
+// column, each with the paint of the rows in view. The fill's floor is the
+// same list view filled with fixed texts of the same widths; a sort's floor
+// is the least a sort of the list can cost: the same keys sorted in a plain
+// array, and the repaint of the rows in view that any sort ends with.
 #include "listing/listing_store.h"
 #include "listing/text_field.h"
 #include "mainwin/house_list.h"
@@ -12,6 +14,10 @@
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -100,9 +106,27 @@ void FillFloor(Window list) {
         InsertListRow(list, row, row, 0);
 }
 
-int CompareTagsDescending(long tagA, long tagB, long column) {
-    (void)column;
-    return (tagA < tagB) - (tagA > tagB);
+// The sort key of one house in one column, as a plain value: text folded to
+// lower case (as the house list compares it) or a number.
+struct SortKey {
+    char text[kAddressSize];
+    int32_t number;
+};
+
+std::vector<SortKey> SortKeys(int column) {
+    std::vector<SortKey> keys;
+    const CityHouses houses = HousesOfCity(0);
+    for (int i = 0; i < houses.count; ++i) {
+        const House& house = HouseAt(houses.rows[i]);
+        SortKey key{};
+        const char* text = column == 0 ? house.address : column == 1 ? house.city : "";
+        for (size_t at = 0; at + 1 < sizeof key.text && text[at] != '\0'; ++at)
+            key.text[at] = static_cast<char>(
+                text[at] >= 'A' && text[at] <= 'Z' ? text[at] - 'A' + 'a' : text[at]);
+        key.number = column == 2 ? house.price : column == 3 ? house.bedrooms : house.bathrooms;
+        keys.push_back(key);
+    }
+    return keys;
 }
 
 // --- The benchmarks ----------------------------------------------------------
@@ -128,21 +152,38 @@ void BM_HouseListFill(benchmark::State& state) {
         state.SkipWithError("the list did not fill");
 }
 
-// Sorting starts from table order every time: the fill is left out of the time.
+// The keys of the column sorted in table order (stably, as the list
+// sorts), then the rows in view of the floor's list repainted. The keys are
+// taken out of the time.
 void BM_HouseListFloorSort(benchmark::State& state) {
     if (!MakeMainWindow())
         return state.SkipWithError("no main window");
     Window list = MakeFloorList();
+    const int column = static_cast<int>(state.range(0));
+    const std::vector<SortKey> keys = SortKeys(column);
+    std::vector<const SortKey*> order(keys.size());
+    FillFloor(list);
+    PaintWindowNow(list);
     for (auto _ : state) {
         state.PauseTiming();
-        FillFloor(list);
-        PaintWindowNow(list);
+        for (size_t i = 0; i < keys.size(); ++i)
+            order[i] = &keys[i];
         state.ResumeTiming();
-        SortListRows(list, CompareTagsDescending, 0);
+        if (column < 2)
+            std::stable_sort(order.begin(), order.end(), [](const SortKey* a, const SortKey* b) {
+                return std::strcmp(a->text, b->text) < 0;
+            });
+        else
+            std::stable_sort(order.begin(), order.end(), [](const SortKey* a, const SortKey* b) {
+                return a->number < b->number;
+            });
+        benchmark::DoNotOptimize(order.data());
+        RepaintWindow(list);
         PaintWindowNow(list);
     }
 }
 
+// Sorting starts from table order every time: the fill is left out of the time.
 void BM_HouseListSort(benchmark::State& state) {
     if (!MakeMainWindow())
         return state.SkipWithError("no main window");
@@ -164,5 +205,5 @@ void BM_HouseListSort(benchmark::State& state) {
 // ours; waking them makes the whole process's time swing by a factor of two.
 BENCHMARK(BM_HouseListFloorFill);
 BENCHMARK(BM_HouseListFill);
-BENCHMARK(BM_HouseListFloorSort);
+BENCHMARK(BM_HouseListFloorSort)->DenseRange(0, kColumns - 1);
 BENCHMARK(BM_HouseListSort)->DenseRange(0, kColumns - 1);

@@ -5,10 +5,11 @@ Each row is a kind of work measured beside its floor, repeated; the ratio
 (ours / floor) is taken per repetition, and the table gives its median with
 the smallest and largest of the repetitions. Usage:
 
-    bench/run.py [--build DIR] [--repetitions N]
+    bench/run.py [--build DIR] [--repetitions N] [--only STEP,...]
 
 DIR is a Release build tree configured with -DBENCH=ON whose target
-bench_programs is built (`make bench` does both).
+bench_programs is built (`make bench` does both). The playback rows need
+ffplay and xdotool (scripts/install-deps installs both).
 """
 
 import argparse
@@ -40,7 +41,8 @@ class Row:
         self.ours = ours
         self.floor = floor
         self.floor_name = floor_name
-        self.ratios = [o / f if f > 0 else float("inf") for o, f in zip(ours, floor)]
+        self.ratios = [o / f if f > 0 else (1.0 if o == 0 else float("inf"))
+                       for o, f in zip(ours, floor)]
 
 
 def figure(value, unit):
@@ -52,6 +54,10 @@ def figure(value, unit):
         return f"{value / 1024:.1f} MB" if value >= 10240 else f"{value:.0f} kB"
     if unit == "frames":
         return f"{value:.2g} frames"
+    if unit == "count":
+        return f"{value:.0f}"
+    if unit == "s/s":
+        return f"{value:.2f} s/s"
     return f"{value:.3g} {unit}"
 
 
@@ -121,7 +127,7 @@ class XServer:
         try:
             self.processes.append(subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
-                 "-screen", "0", "1280x1024x24"],
+                 "-screen", "0", "1920x1200x24"],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL))
             os.close(write_end)
@@ -167,7 +173,8 @@ class XServer:
                 process.wait()
 
 
-STEP_NAMES = ["startup", "listing", "houselist", "clips", "memory", "timing"]
+STEP_NAMES = ["startup", "listing", "houselist", "clips", "memory", "timing", "play",
+              "firstpicture", "seek"]
 
 STARTUP_FLOOR = "bench_floor_main_window"
 STARTUP_BARE = "bench_floor_window"
@@ -195,8 +202,13 @@ def measure_startup(bin_dir, build, env, where, repetitions):
     bare = "bare 500 × 400 widget"
     rows = []
     for p in ("domivale", "clipdemo"):
-        rows.append(Row(section, f"{p}: wall time", "s", wall[p], wall[STARTUP_FLOOR], floor))
-        rows.append(Row(section, f"{p}: peak memory", "kB", peak[p], peak[STARTUP_FLOOR], floor))
+        # clipdemo's row that counts is its start to the first picture of a
+        # clip, beside ffplay's: these stay as a reference.
+        mark = " (reference)" if p == "clipdemo" else ""
+        rows.append(Row(section, f"{p}: wall time{mark}", "s", wall[p], wall[STARTUP_FLOOR],
+                        floor))
+        rows.append(Row(section, f"{p}: peak memory{mark}", "kB", peak[p],
+                        peak[STARTUP_FLOOR], floor))
     for p in ("domivale", "clipdemo"):
         rows.append(Row(section, f"{p}: wall time, against the bare widget", "s", wall[p],
                         wall[STARTUP_BARE], bare))
@@ -263,7 +275,8 @@ def measure_house_list(bin_dir, env, repetitions):
                 times(r, "BM_HouseListFloorFill"), "same view, fixed texts")]
     for i, column in enumerate(COLUMNS):
         rows.append(Row(section, f"sort by {column}", "s", times(r, f"BM_HouseListSort/{i}"),
-                        times(r, "BM_HouseListFloorSort"), "same view, tags reversed"))
+                        times(r, f"BM_HouseListFloorSort/{i}"),
+                        "the same keys sorted in a plain array, the rows in view repainted"))
     return rows
 
 
@@ -278,6 +291,11 @@ PRESENT_CASES = [
     ("Cinepak", "BM_ClipPresentCinepak", 2),
     ("MPEG-4, 2 B-frames between the others", "BM_ClipPresentMpeg4", 3),
 ]
+# Large clips as clipdemo shows them: the middle 437 × 152 of the picture.
+DEMO_PRESENT_CASES = [
+    ("H.264 1920 × 1080, B-frames, in the demo's control", "BM_ClipPresentH264Demo", 4),
+    ("HuffYUV 1920 × 1080, in the demo's control", "BM_ClipPresentHuffyuvDemo", 5),
+]
 
 
 def per_frame(results, name):
@@ -287,7 +305,7 @@ def per_frame(results, name):
 
 def measure_clips(bin_dir, clip_dir, env, repetitions):
     r = run_google_benchmark(os.path.join(bin_dir, "bench_clips"), repetitions, 0.3, env)
-    section = "Clips, 640 × 480: decode and present every frame (per frame)"
+    section = "Clips, 640 × 480 unless said: decode and present every frame (per frame)"
     rows = []
     for what, name, clip in PRESENT_CASES:
         ours = per_frame(r, name)
@@ -296,6 +314,9 @@ def measure_clips(bin_dir, clip_dir, env, repetitions):
         rows.append(Row(section, f"{what}, against (b) decode and convert to 32-bit", "s", ours,
                         per_frame(r, f"BM_ClipFloorConvert/{clip}"),
                         "the same, each frame converted whole"))
+    for what, name, clip in DEMO_PRESENT_CASES:
+        rows.append(Row(section, f"{what}, against (a) the bare decode", "s", per_frame(r, name),
+                        per_frame(r, f"BM_ClipFloorDecode/{clip}"), "FFmpeg decoding, one thread"))
     rows.append(Row("Clips: the worst frame to reach, a key frame every 300 frames",
                     "seek, decode, show and paint", "s", times(r, "BM_ClipSeek"),
                     times(r, "BM_ClipSeekFloor"), "FFmpeg decoding one key-frame interval"))
@@ -335,12 +356,175 @@ def measure_timing(bin_dir, clip_dir, env):
         print(f"bench: note: {f['frames'] - f['shown']:.0f} of {f['frames']:.0f} frames "
               "never shown", file=sys.stderr)
     section = (f"Playback on an X server: {f['frames']:.0f} frames of 640 × 480 RLE8 at 30 fps, "
-               "lateness until visible (ratio against the goal)")
+               "lateness until visible (ratio against the goal; a reference: RLE8 decodes in "
+               "microseconds and the benchmark delivers the timer events itself)")
     return [
         Row(section, "median", "s", [f["median_us"] * 1e-6], [1e-3], "goal"),
         Row(section, "99th percentile", "s", [f["p99_us"] * 1e-6], [2e-3], "goal"),
         Row(section, "worst frame", "s", [f["max_us"] * 1e-6], [1 / 30],
             "one frame's slot"),
+    ]
+
+
+# --- Playback as users see it: clipdemo beside ffplay, read from the screen -----
+
+USER_FRAMES = 180  # 6 s at 30 a second (bench/CMakeLists.txt)
+USER_RATE = 30
+USER_CODECS = [("h264", "H.264, 2 B-frames"), ("mpeg4", "MPEG-4, 2 B-frames"),
+               ("mjpeg", "Motion JPEG"), ("huffyuv", "HuffYUV")]
+USER_SIZES = [(720, "1280 × 720"), (1080, "1920 × 1080")]
+PEER = "ffplay"
+
+
+def peer_environment(env):
+    env = dict(env)
+    env["SDL_RENDER_DRIVER"] = "software"
+    env["SDL_AUDIODRIVER"] = "dummy"
+    env["SDL_VIDEODRIVER"] = "x11"
+    return env
+
+
+def screen_play(bin_dir, clip_dir, env, program, clip, first_only, hold_file=None):
+    """Plays `clip` in clipdemo or ffplay and reads the frames from the
+    screen: (fields, {frame: seconds it was first seen}, hold lines)."""
+    watcher = os.path.join(bin_dir, "bench_screen_play")
+    seconds = USER_FRAMES / USER_RATE + 3
+    head = ["first"] if first_only else []
+    if program == "clipdemo":
+        env = dict(env)
+        if hold_file is not None:
+            if os.path.exists(hold_file):
+                os.unlink(hold_file)
+            env["QT_QPA_GENERIC_PLUGINS"] = "benchhold"
+            env["BENCH_HOLD_FILE"] = hold_file
+        argv = [watcher, "clipdemo", "Animation Demo", str(USER_FRAMES), str(seconds), *head,
+                "--", os.path.join(bin_dir, "clipdemo"), clip]
+    else:
+        env = peer_environment(env)
+        argv = [watcher, "ffplay", clip, str(USER_FRAMES), str(seconds), *head, "--", "ffplay",
+                "-an", "-loglevel", "quiet", clip]
+    for attempt in range(2):  # once more after a failure: the machine may be swamped
+        try:
+            out = subprocess.run(argv, cwd=clip_dir, env=env, stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE, text=True, timeout=90)
+        except subprocess.TimeoutExpired:
+            out = None
+        if out is not None and out.returncode == 0:
+            break
+        print(f"bench: note: {program} {clip}: attempt {attempt + 1} failed"
+              + (f": {out.stderr.strip()}" if out is not None else " (timed out)"),
+              file=sys.stderr)
+    else:
+        fail(f"{program} {clip}: no frame seen on the screen")
+    fields = parse_fields(out.stdout)
+    seen = {}
+    match = re.search(r"seen=(\S*)", out.stdout)
+    for item in (match.group(1).split(",") if match and match.group(1) else []):
+        n, t = item.split("@")
+        seen[int(n)] = int(t) * 1e-6
+    holds = None if hold_file is None else []
+    if hold_file is not None and os.path.exists(hold_file):
+        with open(hold_file) as f:
+            holds = [tuple(int(v) * 1e-6 for v in line.split()) for line in f if line.strip()]
+        os.unlink(hold_file)
+    return fields, seen, holds
+
+
+def play_figures(fields, seen, holds):
+    """Frames late by a slot or more or never shown, the 99th percentile of
+    lateness of the frames shown, CPU seconds per second of play, and the
+    interface thread's longest hold during play (None without a record)."""
+    slot = 1 / USER_RATE
+    if not seen:
+        fail("no frame seen")
+    # Deadlines from the best start: the program's least late frame is on time.
+    start = min(t - n * slot for n, t in seen.items())
+    lateness = sorted(seen[n] - (start + n * slot) for n in seen)
+    late = sum(1 for v in lateness if v >= slot) + (USER_FRAMES - len(seen))
+    p99 = lateness[min(len(lateness) - 1, int(0.99 * (len(lateness) - 1) + 0.5))]
+    first, last = min(seen.values()), max(seen.values())
+    cpu = (fields["cpu_last_s"] - fields["cpu_first_s"]) / max(last - first, 1e-3)
+    # Holds that began once the first frame showed (opening the clip is not play).
+    during = [h for t, h in holds or [] if t - h >= first and t <= last + 0.1]
+    # No probe waited 1 ms or more: the plugin notes none shorter.
+    return late, p99, cpu, (max(during, default=1e-3) if holds is not None else None)
+
+
+def measure_play(bin_dir, clip_dir, env, runtime_dir):
+    rows = []
+    hold_file = os.path.join(runtime_dir, "hold.txt")
+    env = dict(env)
+    env["QT_PLUGIN_PATH"] = os.path.join(os.path.dirname(bin_dir), "bench-plugins")
+    for size, size_name in USER_SIZES:
+        for codec, codec_name in USER_CODECS:
+            clip = f"{codec}-{size}p.avi"
+            ours = play_figures(*screen_play(bin_dir, clip_dir, env, "clipdemo", clip, False,
+                                             hold_file))
+            peer = play_figures(*screen_play(bin_dir, clip_dir, env, PEER, clip, False))
+            section = (f"Playback on an X server, {codec_name}, {size_name} at 30 fps, "
+                       f"{USER_FRAMES} frames, read from the screen: clipdemo beside {PEER}")
+            peer_name = f"{PEER} -an, software rendering"
+            rows.append(Row(section, "frames late by a slot or more, or never shown", "count",
+                            [ours[0]], [peer[0]], peer_name))
+            rows.append(Row(section, "lateness of the frames shown, 99th percentile", "s",
+                            [ours[1]], [peer[1]], peer_name))
+            rows.append(Row(section, "CPU time per second of play", "s/s", [ours[2]], [peer[2]],
+                            peer_name))
+            if ours[3] is not None:
+                rows.append(Row(section, "interface thread's longest hold", "s", [ours[3]],
+                                [1 / USER_RATE], "one frame's slot"))
+    return rows
+
+
+def measure_first_picture(bin_dir, clip_dir, env, repetitions):
+    """From the start of the process to the clip's first picture on the
+    screen: `clipdemo FILE` (Play clicked as soon as its dialog shows) and
+    the peer, started in turn."""
+    clip = "h264-1080p.avi"
+    ours, peer = [], []
+    for _ in range(repetitions):
+        for program, into in (("clipdemo", ours), (PEER, peer)):
+            fields, seen, _ = screen_play(bin_dir, clip_dir, env, program, clip, True)
+            into.append(min(seen.values()) - fields["started"] * 1e-6)
+    return [Row("Start to the first picture on the screen: H.264 1920 × 1080",
+                "clipdemo FILE (Play clicked once its dialog shows)", "s", ours, peer,
+                f"{PEER} FILE")]
+
+
+SEEK_FRAME = 119  # the last frame of the key-frame interval from frame 60
+
+
+def wall_time(argv, cwd, env):
+    start = time.perf_counter()
+    out = subprocess.run(argv, cwd=cwd, env=env, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.PIPE, text=True)
+    if out.returncode != 0:
+        fail(f"{' '.join(argv)} failed:\n{out.stderr}")
+    return time.perf_counter() - start
+
+
+def measure_seek(bin_dir, clip_dir, env, repetitions):
+    """A seek to the last frame of a key-frame interval, each as a process:
+    the animation control showing it beside the ffmpeg program's exact seek
+    (it decodes from the key frame before and keeps the frame at the time
+    asked), on one thread and on its default threads."""
+    clip = "h264-1080p.avi"
+    at = f"{(SEEK_FRAME - 0.5) / USER_RATE:.4f}"  # frame 119 is the first at or after
+    ours, one, default = [], [], []
+    ffmpeg = ["ffmpeg", "-nostdin", "-v", "error"]
+    tail = ["-ss", at, "-i", clip, "-frames:v", "1", "-f", "null", "-"]
+    for _ in range(repetitions):
+        ours.append(wall_time([os.path.join(bin_dir, "bench_clip_seek"), clip, str(SEEK_FRAME)],
+                              clip_dir, env))
+        one.append(wall_time(ffmpeg + ["-threads", "1"] + tail, clip_dir, env))
+        default.append(wall_time(ffmpeg + tail, clip_dir, env))
+    section = (f"Seek to frame {SEEK_FRAME} of H.264 1920 × 1080 (the last before a key "
+               "frame, 60 frames from the one before), each a process")
+    return [
+        Row(section, "the control shows it (bench_clip_seek)", "s", ours, one,
+            "ffmpeg -threads 1 -ss (exact)"),
+        Row(section, "the control shows it, against FFmpeg's default threads", "s", ours,
+            default, "ffmpeg -ss (exact)"),
     ]
 
 
@@ -377,6 +561,9 @@ def main():
             ("clips", lambda: measure_clips(bin_dir, clip_dir, env, reps)),
             ("memory", lambda: measure_memory(bin_dir, clip_dir, env, min(reps, 2))),
             ("timing", lambda: measure_timing(bin_dir, clip_dir, x_env)),
+            ("play", lambda: measure_play(bin_dir, clip_dir, x_env, runtime_dir)),
+            ("firstpicture", lambda: measure_first_picture(bin_dir, clip_dir, x_env, reps)),
+            ("seek", lambda: measure_seek(bin_dir, clip_dir, env, min(reps, 3))),
         ]
         only = [n for n in args.only.split(",") if n]
         for name, step in steps:

@@ -140,7 +140,7 @@ struct ClipDecoder::Impl {
     Step Drain(int target);
     Step Run(int key, int target);
     bool Decode(int target);
-    bool Picture(int n, QImage* image, QRegion* changed);
+    bool Picture(int n, QImage* image, QRegion* changed, const QRect& part);
 };
 
 ClipFault ClipDecoder::Impl::Open(const char* path, std::string* codecName) {
@@ -172,10 +172,12 @@ ClipFault ClipDecoder::Impl::Open(const char* path, std::string* codecName) {
         fault = OpenCodec(codecName);
     if (fault != ClipFault::kNone)
         return fault;
+    // The first frame must decode; one pixel of it is enough to convert.
     QImage first;
     QRegion whole;
-    return MakeIndex(file.fd) && Picture(0, &first, &whole) ? ClipFault::kNone
-                                                            : ClipFault::kDamaged;
+    return MakeIndex(file.fd) && Picture(0, &first, &whole, QRect(0, 0, 1, 1))
+               ? ClipFault::kNone
+               : ClipFault::kDamaged;
 }
 
 ClipFault ClipDecoder::Impl::OpenInput(const std::string& name, std::string* codecName) {
@@ -452,7 +454,7 @@ bool ClipDecoder::Impl::Decode(int target) {
     }
 }
 
-bool ClipDecoder::Impl::Picture(int n, QImage* image, QRegion* changed) {
+bool ClipDecoder::Impl::Picture(int n, QImage* image, QRegion* changed, const QRect& part) {
     if (n < 0 || n >= frameCount)
         return false;
     const int target = ClipEntryAtOrBefore(index, index.front().timestamp + n);
@@ -460,7 +462,7 @@ bool ClipDecoder::Impl::Picture(int n, QImage* image, QRegion* changed) {
         return false;
     if (frame->width != width || frame->height != height)
         return false;
-    return converter.Convert(*frame, image, changed);
+    return converter.Convert(*frame, part, image, changed);
 }
 
 ClipDecoder::ClipDecoder() : impl_(std::make_unique<Impl>()) {}
@@ -493,9 +495,9 @@ long long ClipDecoder::FrameTime(int n) const {
     return FFmpeg().av_rescale_q(n, impl_->timeBase, AVRational{1, 1000000});
 }
 
-bool ClipDecoder::DecodeFrame(int n, QImage* image, QRegion* changed) {
+bool ClipDecoder::DecodeFrame(int n, QImage* image, QRegion* changed, const QRect& part) {
     QRegion whole;
-    return impl_->Picture(n, image, changed != nullptr ? changed : &whole);
+    return impl_->Picture(n, image, changed != nullptr ? changed : &whole, part);
 }
 
 void ClipDecoder::CutOutBackground(bool on) {

@@ -54,12 +54,16 @@ class ClipDecoder {
     // When frame n is due, in microseconds from frame 0; n == FrameCount()
     // gives the end of the last frame.
     long long FrameTime(int n) const;
-    // Decodes frame n into *image (RGB32, Width() x Height()). One of the two
-    // images this decoder filled last, untouched since, is written over in
-    // place where the picture changed; any other is filled whole. *changed
-    // (if given): where the picture differs from the one this decoder gave
-    // last. False when the frame cannot be decoded; *image is then unchanged.
-    bool DecodeFrame(int n, QImage* image, QRegion* changed = nullptr);
+    // Decodes frame n and converts the part `part` of its picture (in its
+    // pixels; empty for the whole) into *image (RGB32, of the part's size,
+    // its offset() the part's top-left corner): only that part is ever
+    // converted. One of the two images this decoder filled last, of the same
+    // part and untouched since, is written over in place where the picture
+    // changed; any other is filled whole. *changed (if given): where the
+    // part differs from the one this decoder gave last, in the picture's
+    // pixels. False when the frame cannot be decoded; *image is then
+    // unchanged.
+    bool DecodeFrame(int n, QImage* image, QRegion* changed = nullptr, const QRect& part = {});
     // on: the pictures DecodeFrame makes from here are premultiplied ARGB,
     // the clip's background (the colour of the first picture's top-left
     // pixel) fully transparent and the rest opaque.

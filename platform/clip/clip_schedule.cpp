@@ -38,14 +38,23 @@ long long ClipSchedule::NextDelay(long long now) {
     long long next = step_ + 1;
     if (!HasStep(next))
         return -1;
-    long long delay = DueTime(next) - now;
-    if (delay < -kMaxLag) {
-        start_ -= delay; // the next step becomes due now
-        delay = 0;
-    }
+    const long long delay = DueTime(next) - now;
     return delay > 0 ? delay : 0;
 }
 
-int ClipSchedule::Advance() {
-    return FrameOfStep(++step_);
+int ClipSchedule::Advance(long long now) {
+    // The furthest step due by now: reached by doubling, then halving the
+    // reach, as a long stall may pass over many passes of a repeating play.
+    const auto due = [&](long long step) { return HasStep(step) && DueTime(step) <= now; };
+    long long step = step_ + 1;
+    long long reach = 1;
+    while (due(step + reach)) {
+        step += reach;
+        reach *= 2;
+    }
+    for (; reach > 0; reach /= 2)
+        if (due(step + reach))
+            step += reach;
+    step_ = step;
+    return FrameOfStep(step_);
 }

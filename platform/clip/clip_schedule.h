@@ -1,6 +1,9 @@
 // Private to the animation control: when each frame of a playing clip is due.
 // Every step's deadline is counted from the start of play at the clip's own
-// timing, so a late timer delays one frame, not the ones after it.
+// timing, so a late timer delays one frame, not the ones after it; and when
+// showing falls behind (decoding is slower than the clip's rate, or the
+// program stalled), the play moves on to the step that is due, passing over
+// those whose time has gone, so the lag never builds.
 #pragma once
 
 #include <functional>
@@ -10,10 +13,6 @@ class ClipSchedule {
     // Microseconds from frame 0 to frame n; n == the frame count gives the
     // end of the last frame.
     using FrameTimes = std::function<long long(int frame)>;
-
-    // Behind by more than this (a stalled program), the schedule starts
-    // afresh from now instead of racing through the frames it missed.
-    static constexpr long long kMaxLag = 250000;
 
     // Plays frames from..to (from <= to) `repeat` times, or without end for
     // a negative repeat; step 0 is due at `now` and is the current step.
@@ -25,8 +24,10 @@ class ClipSchedule {
     // Microseconds from `now` until the next step is due (0 when it is due
     // already); -1 when the play is over.
     long long NextDelay(long long now);
-    // Moves to the next step and returns its frame.
-    int Advance();
+    // Moves to the step due at `now` and returns its frame: the next step,
+    // or the last of the later steps that are due already. Call it once
+    // NextDelay has said a next step is there.
+    int Advance(long long now);
 
   private:
     FrameTimes times_;

@@ -171,7 +171,7 @@ bool ClipWidget::ShowFrame(int frame, bool now) {
         // Decoded into the picture shown, as it is to be painted now anyway.
         QRegion change; // from the picture decoded last
         QImage& shown = pictures_[shownIndex_];
-        if (!decoder_->DecodeFrame(frame, &shown, &change))
+        if (!decoder_->DecodeFrame(frame, &shown, &change, ShownPart()))
             return false;
         changed = lastDecodedHidden_ ? change + hiddenChange_ : change;
         hiddenChange_ += changed;
@@ -194,7 +194,7 @@ void ClipWidget::PrepareNextStep() {
         return;
     const int frame = schedule_.FrameOfStep(next);
     QRegion change; // from the picture decoded last
-    if (!decoder_->DecodeFrame(frame, &pictures_[1 - shownIndex_], &change))
+    if (!decoder_->DecodeFrame(frame, &pictures_[1 - shownIndex_], &change, ShownPart()))
         return;
     // Where it differs from the picture shown: where it differs from the
     // picture decoded last, and where that one differs from the one shown.
@@ -212,7 +212,9 @@ void ClipWidget::ShowNextStep() {
     if (wait > 0)
         std::this_thread::sleep_for(std::chrono::microseconds(wait));
     // A frame that fails to decode is passed over; the one before stays.
-    ShowFrame(schedule_.Advance(), true);
+    // Behind schedule, the frame that is due now is shown: those whose time
+    // has gone are decoded on the way, not shown.
+    ShowFrame(schedule_.Advance(NowMicroseconds()), true);
     ScheduleNextStep();
     // The next frame is made ready once this one is on its way to the screen.
     QMetaObject::invokeMethod(
@@ -235,10 +237,28 @@ void ClipWidget::ScheduleNextStep() {
 QPoint ClipWidget::PicturePlace() const {
     const QRect area = contentsRect();
     QPoint place = area.topLeft();
-    if (style_ & kAnimationCentre)
-        place += QPoint((area.width() - Picture().width()) / 2,
-                        (area.height() - Picture().height()) / 2);
+    if ((style_ & kAnimationCentre) && decoder_ != nullptr)
+        place += QPoint((area.width() - decoder_->Width()) / 2,
+                        (area.height() - decoder_->Height()) / 2);
     return place;
+}
+
+QRect ClipWidget::ShownPart() const {
+    if (decoder_ == nullptr)
+        return QRect();
+    return contentsRect().translated(-PicturePlace()) &
+           QRect(0, 0, decoder_->Width(), decoder_->Height());
+}
+
+void ClipWidget::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    // Another part of the picture shows: the frame shown is converted anew.
+    if (decoder_ != nullptr && shownFrame_ >= 0 &&
+        Picture().rect().translated(Picture().offset()) != ShownPart()) {
+        readyFrame_ = -1;
+        ShowFrame(shownFrame_);
+        update();
+    }
 }
 
 void ClipWidget::paintEvent(QPaintEvent* event) {
@@ -255,8 +275,9 @@ void ClipWidget::paintEvent(QPaintEvent* event) {
     }
     // Rectangle by rectangle of what is to be painted: a copy of so many
     // rows each, where one image drawn under a clip of many rectangles has
-    // Qt spread each paint over threads of its own.
-    const QPoint place = PicturePlace();
+    // Qt spread each paint over threads of its own. The image holds the
+    // part of the picture that shows.
+    const QPoint place = PicturePlace() + drawn.offset();
     const QRect picture = QRect(place, drawn.size()) & area;
     for (const QRect& rect : event->region()) {
         const QRect part = rect & picture;

@@ -29,6 +29,7 @@ class ClipWidget : public QFrame {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     // The line the control shows while it has no clip because opening
@@ -45,7 +46,10 @@ class ClipWidget : public QFrame {
     void PrepareNextStep();
     void ShowNextStep();
     void ScheduleNextStep();
+    // Where the picture's top-left pixel lies in the control (centred, it
+    // may lie outside), and the part of the picture that shows there.
     QPoint PicturePlace() const;
+    QRect ShownPart() const;
     const QImage& Picture() const { return pictures_[shownIndex_]; }
 
     unsigned style_;

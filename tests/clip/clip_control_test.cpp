@@ -207,6 +207,45 @@ TEST_F(ClipControlTest, TransparentShowsTheParentWhereTheClipHasItsBackground) {
     EXPECT_EQ(image.pixel(5, 5), qRgb(0xC0, 0xC0, 0xC0));
 }
 
+// A clip larger than the control shows its centre, exactly, and only that
+// part is painted, frame after frame; grown, the control shows the rest.
+TEST_F(ClipControlTest, AClipLargerThanTheControlShowsItsCentreExactly) {
+    control_->setGeometry(20, 30, 51, 27); // 49 x 25 inside the border
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host_.get()));
+    const QString path = Clip(ClipCodec::Rle8, 12, 60, 4);
+    ASSERT_TRUE(Open(path));
+    ClipDecoder whole;
+    ASSERT_TRUE(whole.Open(path.toUtf8().constData()));
+    const auto expectCentre = [&](int n) {
+        QImage picture;
+        ASSERT_TRUE(whole.DecodeFrame(n, &picture));
+        const QRect inside = control_->contentsRect();
+        const QPoint place = inside.topLeft() + QPoint((inside.width() - picture.width()) / 2,
+                                                       (inside.height() - picture.height()) / 2);
+        const QRect shown = inside & QRect(place, picture.size());
+        EXPECT_EQ(GrabControl(control_).copy(shown),
+                  picture.copy(shown.translated(-place)).convertToFormat(QImage::Format_RGB32))
+            << "frame " << n;
+        EXPECT_EQ(PaintedControl(control_), GrabControl(control_)) << "frame " << n;
+    };
+    expectCentre(0);
+    for (int n : {1, 2, 3, 7, 6, 11}) {
+        ASSERT_TRUE(PlayClip(Control(), n, n, 1));
+        expectCentre(n);
+    }
+    ASSERT_TRUE(PlayClip(Control(), 0, kClipLastFrame, kClipRepeatForever));
+    QTest::qWait(60);
+    ASSERT_TRUE(StopClip(Control()));
+    // Too small to read the counter from: the control tells its frame.
+    const QString stopped = control_->accessibleDescription();
+    ASSERT_TRUE(stopped.startsWith(QStringLiteral("frame "))) << stopped.toStdString();
+    expectCentre(stopped.section(QLatin1Char(' '), 1, 1).toInt());
+    control_->setGeometry(20, 30, 200, 120);
+    ASSERT_TRUE(PlayClip(Control(), 5, 5, 1));
+    EXPECT_EQ(ShownFrame(control_), 5);
+    expectCentre(5);
+}
+
 TEST_F(ClipControlTest, OpaqueShowsTheClipsBackground) {
     ASSERT_TRUE(Open(Clip(ClipCodec::Raw, 2)));
     EXPECT_TRUE(ShowsBackgroundColour(control_));

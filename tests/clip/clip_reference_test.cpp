@@ -80,6 +80,41 @@ TEST_P(FFmpegClip, EveryFrameIsFFmpegsOwnInAnyOrder) {
     ExpectFFmpegsOwnFrames(Path(), GetParam().frames, GetParam().packets);
 }
 
+// Only the part of a picture that shows is converted, and of it only what
+// changed: whatever the part (odd places and sizes, cut by the picture's
+// edges), and whether the background is cut out or not, a part is exactly
+// that part of the whole picture, frame after frame into two images that
+// take turns, as a control playing the clip fills them.
+TEST_P(FFmpegClip, APartIsExactlyThatPartOfTheWholePicture) {
+    const QRect parts[] = {QRect(0, 0, 1, 1), QRect(13, 7, 37, 21), QRect(1, 0, 63, 48),
+                           QRect(-5, 11, 40, 100), QRect(17, 3, 16, 2)};
+    for (bool cutOut : {false, true}) {
+        SCOPED_TRACE(cutOut ? "background cut out" : "opaque");
+        ClipDecoder whole, clip;
+        ASSERT_TRUE(whole.Open(Path().c_str()));
+        ASSERT_TRUE(clip.Open(Path().c_str()));
+        whole.CutOutBackground(cutOut);
+        clip.CutOutBackground(cutOut);
+        // The key colour is the first picture's: both show frame 0 first.
+        for (const QRect& part : parts) {
+            SCOPED_TRACE(::testing::PrintToString(
+                std::vector<int>{part.x(), part.y(), part.width(), part.height()}));
+            QImage images[2];
+            for (int n = 0; n < std::min(GetParam().frames, 24); ++n) {
+                QImage picture, shown;
+                QRegion changed;
+                ASSERT_TRUE(whole.DecodeFrame(n, &picture));
+                ASSERT_TRUE(clip.DecodeFrame(n, &images[n % 2], &changed, part));
+                const QRect inside = part & picture.rect();
+                ASSERT_EQ(images[n % 2].offset(), inside.topLeft()) << "frame " << n;
+                ASSERT_EQ(images[n % 2].size(), inside.size()) << "frame " << n;
+                ASSERT_TRUE(changed.isEmpty() || inside.contains(changed.boundingRect()));
+                ASSERT_EQ(images[n % 2], picture.copy(inside)) << "frame " << n;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Clip, FFmpegClip,
                          ::testing::Values(
                              // Two B-frames in each group, whose key frame shows after them.

@@ -1,5 +1,5 @@
 // When frames are due: counted from the start of play, so lateness does not
-// accumulate.
+// accumulate, and a play that falls behind moves on to the frame that is due.
 #include "platform/clip/clip_schedule.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ TEST(ClipSchedule, ALateStepDelaysNoOtherStep) {
         ASSERT_GE(delay, 0);
         // The timer fires 30 ms late every time.
         now += delay + 30000;
-        s.Advance();
+        s.Advance(now);
         EXPECT_EQ(s.CurrentStep(), step);
     }
     // Step 9 was due at 9 periods and is shown 30 ms late, not 9 x 30 ms.
@@ -46,13 +46,44 @@ TEST(ClipSchedule, ALateStepDelaysNoOtherStep) {
     EXPECT_EQ(s.NextDelay(now), -1); // the play is over
 }
 
-TEST(ClipSchedule, AStallStartsTheRestAfresh) {
+// Behind, the play passes over the steps whose time has gone and goes on
+// from the one that is due; the deadlines stay those of the start of play.
+TEST(ClipSchedule, AStallSkipsToTheFrameThatIsDue) {
     ClipSchedule s;
-    s.Start(0, 9, 1, kStart, Uniform);
-    long long stalled = kStart + 2000000; // two seconds without a timer
+    s.Start(0, 9, -1, kStart, Uniform);
+    const long long stalled = kStart + 2000000; // two seconds without a timer
     EXPECT_EQ(s.NextDelay(stalled), 0);
-    s.Advance();
-    EXPECT_EQ(s.NextDelay(stalled), kPeriod); // one frame at a time, not a burst
+    // 2 s is 30 frames less 10 us: step 29, the third pass's frame 9.
+    EXPECT_EQ(s.Advance(stalled), 9);
+    EXPECT_EQ(s.CurrentStep(), 29);
+    EXPECT_EQ(s.NextDelay(stalled), s.DueTime(30) - stalled);
+
+    // A play that ends is never passed over its last frame.
+    s.Start(0, 9, 1, kStart, Uniform);
+    EXPECT_EQ(s.Advance(stalled), 9);
+    EXPECT_EQ(s.NextDelay(stalled), -1);
+}
+
+// Each frame takes longer to show than the clip gives it: frames are passed
+// over, but each one shown is less than a frame's time late, however long
+// the play.
+TEST(ClipSchedule, ASlowDecoderNeverFallsFurtherBehind) {
+    ClipSchedule s;
+    s.Start(0, 99, -1, kStart, Uniform);
+    long long now = kStart;
+    std::vector<int> shown;
+    for (int i = 0; i < 200; ++i) {
+        const long long delay = s.NextDelay(now);
+        ASSERT_GE(delay, 0);
+        now += delay;
+        shown.push_back(s.Advance(now));
+        EXPECT_LT(now - s.DueTime(s.CurrentStep()), kPeriod) << "show " << i;
+        now += 100000; // decoding and showing take 100 ms a frame
+    }
+    // About one frame in three is passed over; none is shown twice in a row.
+    EXPECT_GT(s.CurrentStep(), 250);
+    for (size_t i = 1; i < shown.size(); ++i)
+        EXPECT_NE(shown[i], shown[i - 1]);
 }
 
 TEST(ClipSchedule, FollowsTheClipsOwnTimestamps) {
