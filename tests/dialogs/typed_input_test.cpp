@@ -88,6 +88,13 @@ TEST_F(TypedInput, FieldsRefuseWhatTheFileCannotCarryAndTrimTheRest) {
          nullptr},
         {Where::AddCity, kCityField, "\tHilltop ", Press::Ok, nullptr, "Hilltop"},
         {Where::AddCity, kCityField, "", Press::Ok, nullptr, ""}, // reads back as it is
+        {Where::AddCity, kCityField, " deleted", Press::Ok,
+         "deleted is reserved: choose another city name.", nullptr},
+        {Where::AddCity, kCityField, "Deleted", Press::Ok, nullptr, "Deleted"},
+        {Where::AddHouse, kCityField, "deleted", Press::Ok,
+         "deleted is reserved: choose another city name.", nullptr},
+        {Where::HousePage, kCityField, "deleted ", Press::Apply,
+         "deleted is reserved: choose another city name.", nullptr},
         {Where::AddHouse, kAddressField, "3 Elm, Apt 2", Press::Ok,
          "The address cannot hold a comma.", nullptr},
         {Where::AddHouse, kAddressField, " \t ", Press::Ok, "The address cannot be empty.",
