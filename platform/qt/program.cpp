@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <signal.h>
 #include <unistd.h>
 
 #include "platform/command_line.h"
@@ -110,6 +111,9 @@ int RunProgram(int argc, char** argv, const ProgramResources* resources, Program
         std::fprintf(stderr, "%s: cannot open a display\n", program);
         return 1;
     }
+    // A write past the file-size limit fails as any failed write does,
+    // instead of ending the program with the unsaved listing.
+    signal(SIGXFSZ, SIG_IGN);
     startingProgram = program;
     previousHandler = qInstallMessageHandler(StartupMessageHandler);
     int appArgc = argc;
