@@ -32,3 +32,7 @@ const char* CurrentFilePath();
 // Makes `path` the current file path, as a successful Open would; New
 // empties it, so that the listing belongs to no file.
 void SetCurrentFilePath(const char* path);
+// Whether the current file is no longer what it was when it was read or
+// last written here (another program changed or replaced it). A file that
+// is gone, or one the listing was never read from or written to, is not.
+bool CurrentFileChangedOnDisk();

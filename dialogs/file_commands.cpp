@@ -18,6 +18,15 @@ namespace {
 char currentFilePath[kFilePathSize];
 char currentFileTitle[kFilePathSize];
 
+// What the current file held when it was read or last written here, so that
+// Save can tell another program's change.
+struct KnownFile {
+    bool known;
+    FileStamp stamp;
+    uint64_t hash; // of its bytes
+};
+KnownFile knownFile;
+
 const FileFilter kListingFilters[] = {
     {"Text Files (*.TXT)", "*.TXT"},
     {"All Files (*.*)", "*.*"},
@@ -71,37 +80,51 @@ void MakeCurrent(const ChosenFile& chosen) {
     std::snprintf(currentFileTitle, sizeof currentFileTitle, "%s", chosen.title);
 }
 
-// Reads the whole file; false after the failure has been shown. The file is
-// closed when this returns. Anything but a regular file is refused at once:
-// "File open failed.", never a wait on a named pipe.
-bool ReadWholeFile(const char* path, Window owner, ListingText* text) {
+// Reads the whole file into `text`, with the stamp of what was read. The
+// failure's message when it cannot, else null. The file is closed when this
+// returns. Anything but a regular file is refused at once ("File open
+// failed."), never a wait on a named pipe.
+const char* ReadFileBytes(const char* path, ListingText* text, FileStamp* stamp) {
     InputFile file;
-    if (!file.Open(path)) {
-        ShowMessageBox(owner, "File open failed.", MessageIcon::Warning);
-        return false;
-    }
+    if (!file.Open(path))
+        return "File open failed.";
     long long size = 0;
-    if (!file.Size(&size) || size < 0) {
-        ShowMessageBox(owner, "GetFileSize failed!", MessageIcon::Warning);
-        return false;
-    }
-    if (static_cast<unsigned long long>(size) > PTRDIFF_MAX) {
-        ShowMessageBox(owner, "GlobalAlloc failed!", MessageIcon::Warning);
-        return false;
-    }
+    if (!file.Size(&size) || size < 0)
+        return "GetFileSize failed!";
+    if (static_cast<unsigned long long>(size) > PTRDIFF_MAX)
+        return "GlobalAlloc failed!";
     std::unique_ptr<char[]> data(new (std::nothrow) char[static_cast<size_t>(size)]);
-    if (data == nullptr) {
-        ShowMessageBox(owner, "GlobalAlloc failed!", MessageIcon::Warning);
-        return false;
-    }
+    if (data == nullptr)
+        return "GlobalAlloc failed!";
     const long long read = size > 0 ? file.Read(data.get(), size) : 0;
-    if (read <= 0) {
-        ShowMessageBox(owner, "Zero bytes read.", MessageIcon::Warning);
-        return false;
-    }
+    if (read <= 0)
+        return "Zero bytes read.";
     text->data = std::move(data);
     text->length = static_cast<size_t>(read);
-    return true;
+    *stamp = file.Stamp();
+    return nullptr;
+}
+
+// As ReadFileBytes; false after the failure has been shown.
+bool ReadWholeFile(const char* path, Window owner, ListingText* text, FileStamp* stamp) {
+    const char* failure = ReadFileBytes(path, text, stamp);
+    if (failure != nullptr)
+        ShowMessageBox(owner, failure, MessageIcon::Warning);
+    return failure == nullptr;
+}
+
+// 64-bit FNV-1a: enough to tell another program's text from ours.
+uint64_t HashBytes(const char* data, size_t length) {
+    uint64_t hash = 14695981039346656037ULL;
+    for (size_t i = 0; i < length; ++i) {
+        hash ^= static_cast<unsigned char>(data[i]);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+void RememberFile(const FileStamp& stamp, const char* data, size_t length) {
+    knownFile = {true, stamp, HashBytes(data, length)};
 }
 
 // Writes the listing to `path`, replacing the file there only once the whole
@@ -124,6 +147,7 @@ int WriteListingTo(const char* path, Window owner) {
         ShowMessageBox(owner, "Error writing file.", MessageIcon::Warning);
         return 0;
     }
+    RememberFile(StampOfFile(path), text.data.get(), text.length);
     MarkListingSaved();
     return 1;
 }
@@ -133,12 +157,15 @@ int WriteListingTo(const char* path, Window owner) {
 // was read; the chosen file is then the current one.
 int ReadChosenListing(Window owner, const ChosenFile& chosen) {
     ListingText text;
-    if (!ReadWholeFile(chosen.path, owner, &text))
+    FileStamp stamp;
+    if (!ReadWholeFile(chosen.path, owner, &text, &stamp))
         return 0;
+    const uint64_t hash = HashBytes(text.data.get(), text.length);
     // A refused file leaves the listing, and so the current path, as it was.
     if (!ParseListing(std::move(text.data), text.length, chosen.path))
         return 0;
     MakeCurrent(chosen);
+    knownFile = {true, stamp, hash};
     return 1;
 }
 
@@ -195,4 +222,20 @@ const char* CurrentFilePath() {
 void SetCurrentFilePath(const char* path) {
     std::snprintf(currentFilePath, sizeof currentFilePath, "%s", path != nullptr ? path : "");
     currentFileTitle[0] = '\0';
+    knownFile.known = false;
+}
+
+bool CurrentFileChangedOnDisk() {
+    if (!knownFile.known || currentFilePath[0] == '\0')
+        return false;
+    const FileStamp now = StampOfFile(currentFilePath);
+    // A file deleted meanwhile holds nothing that Save could lose.
+    if (!now.exists || SameFileStamp(now, knownFile.stamp))
+        return false;
+    // Touched, or written again with the same bytes: no one else's change.
+    ListingText text;
+    FileStamp stamp;
+    if (ReadFileBytes(currentFilePath, &text, &stamp) != nullptr)
+        return true;
+    return HashBytes(text.data.get(), text.length) != knownFile.hash;
 }

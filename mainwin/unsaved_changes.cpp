@@ -14,13 +14,33 @@ const char kPlainTitle[] = "Domivale Sample";
 
 TitleNaming titleNaming = TitleNaming::Opened;
 
-enum Answer { kAnswerSave = 1, kAnswerDiscard, kAnswerCancel };
+enum Answer { kAnswerSave = 1, kAnswerDiscard, kAnswerCancel, kAnswerReplace, kAnswerSaveAs };
 
 const MessageButton kSaveButtons[] = {
     {kAnswerSave, "&Save"},
     {kAnswerDiscard, "&Discard"},
     {kAnswerCancel, "Cancel"},
 };
+
+const MessageButton kReplaceButtons[] = {
+    {kAnswerReplace, "&Replace"},
+    {kAnswerSaveAs, "Save &As…"},
+    {kAnswerCancel, "Cancel"},
+};
+
+// Before Save writes over the current file: another program's change to it
+// is replaced only when the user says so. kAnswerReplace when Save may go on.
+int AskAboutChangedFile(Window mainWindow) {
+    if (!CurrentFileChangedOnDisk())
+        return kAnswerReplace;
+    char question[kFilePathSize + 96];
+    std::snprintf(question, sizeof question,
+                  "%s was changed by another program since it was opened. Replace it with "
+                  "this listing?",
+                  CurrentFilePath());
+    return AskMessageBox(mainWindow, question, MessageIcon::Warning, kReplaceButtons, kAnswerSaveAs,
+                         kAnswerCancel);
+}
 
 } // namespace
 
@@ -55,7 +75,14 @@ int SaveListing(Window mainWindow) {
     // A listing that belongs to no file is saved under a name asked for.
     if (CurrentFilePath()[0] == '\0')
         return SaveListingUnderNewName(mainWindow);
-    return WriteListingFile(mainWindow);
+    switch (AskAboutChangedFile(mainWindow)) {
+    case kAnswerReplace:
+        return WriteListingFile(mainWindow);
+    case kAnswerSaveAs:
+        return SaveListingUnderNewName(mainWindow);
+    default:
+        return 0; // nothing written; the listing keeps its unsaved mark
+    }
 }
 
 bool AskToSaveChanges(Window mainWindow) {

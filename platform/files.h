@@ -3,6 +3,19 @@
 
 #include <memory>
 
+// What a file is on disk: which file it is, its size and its last change.
+// Two stamps of one path that differ mean the file was replaced or written.
+struct FileStamp {
+    bool exists = false;
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long size = 0;
+    long long changedNs = 0; // modification time, in nanoseconds
+};
+bool SameFileStamp(const FileStamp& a, const FileStamp& b);
+// The stamp of the file at `path` now; exists is false when there is none.
+FileStamp StampOfFile(const char* path);
+
 // A file open for reading; closed by the destructor.
 class InputFile {
   public:
@@ -15,6 +28,9 @@ class InputFile {
     bool Open(const char* path);
     bool Size(long long* size);
     long long Read(void* buf, long long size); // bytes read, -1 on failure
+    // The stamp of the file that was opened, whatever its name now names.
+    FileStamp Stamp();
+
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
@@ -31,6 +47,7 @@ class OutputFile {
     bool Create(const char* path);
     bool Write(const void* data, long long size);
     bool Commit();
+
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

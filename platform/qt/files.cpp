@@ -12,6 +12,33 @@
 
 #include "platform/files.h"
 
+namespace {
+
+FileStamp StampOf(const struct stat& info) {
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.device = static_cast<unsigned long long>(info.st_dev);
+    stamp.inode = static_cast<unsigned long long>(info.st_ino);
+    stamp.size = static_cast<long long>(info.st_size);
+    stamp.changedNs = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL +
+                      static_cast<long long>(info.st_mtim.tv_nsec);
+    return stamp;
+}
+
+} // namespace
+
+bool SameFileStamp(const FileStamp& a, const FileStamp& b) {
+    return a.exists == b.exists && a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.changedNs == b.changedNs;
+}
+
+FileStamp StampOfFile(const char* path) {
+    struct stat info;
+    if (path == nullptr || ::stat(path, &info) != 0)
+        return FileStamp{};
+    return StampOf(info);
+}
+
 struct InputFile::Impl {
     QFile file;
 };
@@ -54,6 +81,13 @@ long long InputFile::Read(void* buf, long long size) {
     if (!impl_->file.isOpen() || buf == nullptr || size < 0)
         return -1;
     return impl_->file.read(static_cast<char*>(buf), size);
+}
+
+FileStamp InputFile::Stamp() {
+    struct stat info;
+    if (!impl_->file.isOpen() || ::fstat(impl_->file.handle(), &info) != 0)
+        return FileStamp{};
+    return StampOf(info);
 }
 
 // The new text goes into a temporary file beside the target, which Commit

@@ -71,8 +71,12 @@ TEST_F(FileCommands, TheSampleOpensAndSavesToTheSameBytes) {
     for (int i = 0; i < CityCount(); ++i) // every house of the sample has its city
         EXPECT_GT(CityAt(i).houseCount, 0) << CityAt(i).name;
 
+    // Another program's change is replaced once the user says so.
     WriteFile(copy, "overwritten");
+    ModalScript script;
+    script.Answer("Replace");
     SendCommand(kSaveCommand);
+    EXPECT_EQ(script.Messages().size(), 1);
     EXPECT_EQ(ReadFile(copy), sample);
 }
 
