@@ -73,14 +73,19 @@ const char* CellText(long tag, int column) {
     }
 }
 
+// Whether the last address edited in place was refused.
+bool editRefused = false;
+
 // An address edited in place is checked as Add House checks it; a refused
 // one leaves the house as it was, and the cell shows the record again.
 void StoreEditedAddress(long tag, const char* edited) {
+    editRefused = false;
     if (!IsHouseTag(tag))
         return;
     char address[kAddressSize];
     CopyField(address, kAddressSize, edited);
     if (const char* message = CheckTypedText(TypedText::Address, address)) {
+        editRefused = true;
         ShowError(appState.mainWindow, message);
         return;
     }
@@ -201,6 +206,12 @@ void LV_SetView(Window list, int command) {
     }
     if (GetListMode(list) != mode)
         SetListMode(list, mode);
+}
+
+bool LV_CommitEdit(Window list) {
+    editRefused = false;
+    CommitListEdit(list);
+    return !editRefused;
 }
 
 void LV_DeleteRow(Window list, int row) {

@@ -5,6 +5,7 @@
 
 #include "dialogs/dialogs.h"
 #include "listing/listing_store.h"
+#include "mainwin/house_list.h"
 #include "mainwin/main_window.h"
 #include "resources/resource_ids.h"
 
@@ -27,6 +28,12 @@ const MessageButton kReplaceButtons[] = {
     {kAnswerSaveAs, "Save &As…"},
     {kAnswerCancel, "Cancel"},
 };
+
+// An address typed in place but not yet confirmed counts as typed; false
+// when it was refused, which stops the command.
+bool CommitPendingEdit() {
+    return appState.houseList == nullptr || LV_CommitEdit(appState.houseList);
+}
 
 // Before Save writes over the current file: another program's change to it
 // is replaced only when the user says so. kAnswerReplace when Save may go on.
@@ -63,7 +70,7 @@ void UpdateWindowTitle(Window mainWindow) {
 }
 
 int SaveListingUnderNewName(Window mainWindow) {
-    if (SaveListingAs(mainWindow) != 1)
+    if (!CommitPendingEdit() || SaveListingAs(mainWindow) != 1)
         return 0;
     SetMenuItemEnabled(GetWindowMenu(mainWindow), kCmdSave, true);
     SetTitleNaming(TitleNaming::Saved);
@@ -72,6 +79,8 @@ int SaveListingUnderNewName(Window mainWindow) {
 }
 
 int SaveListing(Window mainWindow) {
+    if (!CommitPendingEdit())
+        return 0;
     // A listing that belongs to no file is saved under a name asked for.
     if (CurrentFilePath()[0] == '\0')
         return SaveListingUnderNewName(mainWindow);
@@ -86,6 +95,8 @@ int SaveListing(Window mainWindow) {
 }
 
 bool AskToSaveChanges(Window mainWindow) {
+    if (!CommitPendingEdit())
+        return false;
     if (!HasUnsavedChanges())
         return true;
     char question[kFilePathSize + 32];
