@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "dialogs/dialogs.h"
+#include "dialogs/file_bytes.h"
 #include "listing/listing_file.h"
 #include "listing/listing_store.h"
 
@@ -80,47 +81,12 @@ void MakeCurrent(const ChosenFile& chosen) {
     std::snprintf(currentFileTitle, sizeof currentFileTitle, "%s", chosen.title);
 }
 
-// Reads the whole file into `text`, with the stamp of what was read. The
-// failure's message when it cannot, else null. The file is closed when this
-// returns. Anything but a regular file is refused at once ("File open
-// failed."), never a wait on a named pipe.
-const char* ReadFileBytes(const char* path, ListingText* text, FileStamp* stamp) {
-    InputFile file;
-    if (!file.Open(path))
-        return "File open failed.";
-    long long size = 0;
-    if (!file.Size(&size) || size < 0)
-        return "GetFileSize failed!";
-    if (static_cast<unsigned long long>(size) > PTRDIFF_MAX)
-        return "GlobalAlloc failed!";
-    std::unique_ptr<char[]> data(new (std::nothrow) char[static_cast<size_t>(size)]);
-    if (data == nullptr)
-        return "GlobalAlloc failed!";
-    const long long read = size > 0 ? file.Read(data.get(), size) : 0;
-    if (read <= 0)
-        return "Zero bytes read.";
-    text->data = std::move(data);
-    text->length = static_cast<size_t>(read);
-    *stamp = file.Stamp();
-    return nullptr;
-}
-
 // As ReadFileBytes; false after the failure has been shown.
 bool ReadWholeFile(const char* path, Window owner, ListingText* text, FileStamp* stamp) {
     const char* failure = ReadFileBytes(path, text, stamp);
     if (failure != nullptr)
         ShowMessageBox(owner, failure, MessageIcon::Warning);
     return failure == nullptr;
-}
-
-// 64-bit FNV-1a: enough to tell another program's text from ours.
-uint64_t HashBytes(const char* data, size_t length) {
-    uint64_t hash = 14695981039346656037ULL;
-    for (size_t i = 0; i < length; ++i) {
-        hash ^= static_cast<unsigned char>(data[i]);
-        hash *= 1099511628211ULL;
-    }
-    return hash;
 }
 
 void RememberFile(const FileStamp& stamp, const char* data, size_t length) {
@@ -223,6 +189,18 @@ void SetCurrentFilePath(const char* path) {
     std::snprintf(currentFilePath, sizeof currentFilePath, "%s", path != nullptr ? path : "");
     currentFileTitle[0] = '\0';
     knownFile.known = false;
+}
+
+bool CurrentFileHash(uint64_t* hash) {
+    if (!knownFile.known || currentFilePath[0] == '\0')
+        return false;
+    *hash = knownFile.hash;
+    return true;
+}
+
+void RememberCurrentFileHash(uint64_t hash) {
+    // No stamp: the next Save compares the bytes.
+    knownFile = {true, FileStamp{}, hash};
 }
 
 bool CurrentFileChangedOnDisk() {

@@ -53,6 +53,33 @@ class OutputFile {
     std::unique_ptr<Impl> impl_;
 };
 
+// Makes the folder and those above it that are missing, open to the user
+// alone; true when the folder is there afterwards.
+bool MakeFolders(const char* path);
+// true when the file is gone afterwards (also when there was none).
+bool RemoveFile(const char* path);
+
+// The names of the files in `folder` that end in `suffix`, at most `max`,
+// each into a buffer of kFileNameSize bytes; their count.
+constexpr int kFileNameSize = 256;
+int ListFolderFiles(const char* folder, const char* suffix, char (*names)[kFileNameSize], int max);
+
+// An advisory lock on a file (made when missing), held while the object
+// lives; the system releases it however the process ends.
+class FileLock {
+  public:
+    FileLock() = default;
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    // Never waits: false when another holder has it or the file cannot be made.
+    bool Acquire(const char* path);
+    void Release();
+
+  private:
+    int fd_ = -1;
+};
+
 // The absolute form of `path`, taken against the current folder, written
 // into buf the way the file dialogs give their paths; false (and an empty
 // buf) when it does not fit in `size` bytes.

@@ -6,9 +6,14 @@
 
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include "platform/files.h"
 
@@ -144,4 +149,71 @@ bool MakeAbsolutePath(const char* path, char* buf, int size) {
     std::memcpy(buf, absolute.constData(), static_cast<size_t>(absolute.size()));
     buf[absolute.size()] = '\0';
     return true;
+}
+
+bool MakeFolders(const char* path) {
+    if (path == nullptr || path[0] == '\0')
+        return false;
+    char partial[4096];
+    if (std::snprintf(partial, sizeof partial, "%s", path) >= static_cast<int>(sizeof partial))
+        return false;
+    // Each folder on the way, then the folder itself.
+    for (char* p = partial + 1;; ++p) {
+        const bool end = *p == '\0';
+        if (*p == '/' || end) {
+            *p = '\0';
+            if (::mkdir(partial, 0700) != 0 && errno != EEXIST)
+                return false;
+            if (end)
+                break;
+            *p = '/';
+        }
+    }
+    struct stat info;
+    return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool RemoveFile(const char* path) {
+    return path != nullptr && (::unlink(path) == 0 || errno == ENOENT);
+}
+
+int ListFolderFiles(const char* folder, const char* suffix, char (*names)[kFileNameSize], int max) {
+    DIR* dir = folder != nullptr ? ::opendir(folder) : nullptr;
+    if (dir == nullptr)
+        return 0;
+    const size_t suffixLength = std::strlen(suffix);
+    int count = 0;
+    while (count < max) {
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr)
+            break;
+        const size_t length = std::strlen(entry->d_name);
+        if (length <= suffixLength || length >= kFileNameSize ||
+            std::strcmp(entry->d_name + length - suffixLength, suffix) != 0)
+            continue;
+        std::memcpy(names[count++], entry->d_name, length + 1);
+    }
+    ::closedir(dir);
+    return count;
+}
+
+FileLock::~FileLock() {
+    Release();
+}
+
+bool FileLock::Acquire(const char* path) {
+    Release();
+    if (path == nullptr)
+        return false;
+    fd_ = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    Release();
+    return false;
+}
+
+void FileLock::Release() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
 }

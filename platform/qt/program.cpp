@@ -156,6 +156,10 @@ int RunMessageLoop() {
     return code;
 }
 
+bool MessageLoopRunning() {
+    return runningLoop != nullptr;
+}
+
 void RequestQuit(int code) {
     // A request made while no loop runs ends the next loop at once.
     pendingQuitCode = code;

@@ -38,6 +38,9 @@ int WidgetControlId(QWidget* widget); // -1 when it has none
 void SetWidgetInstance(QWidget* widget, Instance instance);
 Instance WidgetInstance(QWidget* widget); // searched up through the parents
 
+// Whether a message loop of RunMessageLoop is running.
+bool MessageLoopRunning();
+
 // The nearest ancestor (or the widget itself) that has a handler.
 QWidget* HandlerWidget(QWidget* widget);
 
