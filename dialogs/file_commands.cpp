@@ -11,6 +11,7 @@
 
 #include "dialogs/dialogs.h"
 #include "dialogs/file_bytes.h"
+#include "listing/line_changes.h"
 #include "listing/listing_file.h"
 #include "listing/listing_store.h"
 
@@ -118,6 +119,38 @@ int WriteListingTo(const char* path, Window owner) {
     return 1;
 }
 
+// After reading: when the listing would write the file otherwise than it
+// stands (line ends aside), says so once, with the first differences. The
+// file stays as it is until the user saves.
+void WarnOfChangedLines(Window owner, const char* path, const char* read, size_t readLength) {
+    constexpr int kShown = 5;
+    const ListingText composed = GetDataBufferAndSize();
+    LineChange changes[kShown];
+    const int count =
+        FindChangedLines(read, readLength, composed.data.get(), composed.length, changes, kShown);
+    if (count == 0)
+        return;
+    char message[kFilePathSize + 128 + kShown * 160];
+    int length =
+        std::snprintf(message, sizeof message,
+                      "Some of %s cannot be kept as it stands: saving it will change it.\n", path);
+    for (int i = 0; i < count && i < kShown; ++i) {
+        const LineChange& change = changes[i];
+        const int room = static_cast<int>(sizeof message) - length;
+        if (room <= 1)
+            break;
+        if (change.kept == nullptr)
+            length += std::snprintf(message + length, room, "\nLine %d: dropped", change.line);
+        else
+            length += std::snprintf(message + length, room, "\nLine %d: %.*s", change.line,
+                                    static_cast<int>(change.keptLength), change.kept);
+    }
+    if (count > kShown && length < static_cast<int>(sizeof message))
+        std::snprintf(message + length, sizeof message - static_cast<size_t>(length),
+                      "\n… and %d more lines.", count - kShown);
+    ShowMessageBox(owner, message, MessageIcon::Warning);
+}
+
 // Reads the chosen file into the listing: what Open does once it has a
 // path, whether from its dialog or from the command line. 1 when the listing
 // was read; the chosen file is then the current one.
@@ -127,11 +160,19 @@ int ReadChosenListing(Window owner, const ChosenFile& chosen) {
     if (!ReadWholeFile(chosen.path, owner, &text, &stamp))
         return 0;
     const uint64_t hash = HashBytes(text.data.get(), text.length);
+    // Kept beside the listing, which takes the text over, to show afterwards
+    // what the listing cannot keep of it.
+    std::unique_ptr<char[]> read(new (std::nothrow) char[text.length]);
+    if (read != nullptr)
+        std::memcpy(read.get(), text.data.get(), text.length);
+    const size_t readLength = text.length;
     // A refused file leaves the listing, and so the current path, as it was.
     if (!ParseListing(std::move(text.data), text.length, chosen.path))
         return 0;
     MakeCurrent(chosen);
     knownFile = {true, stamp, hash};
+    if (read != nullptr)
+        WarnOfChangedLines(owner, chosen.path, read.get(), readLength);
     return 1;
 }
 

@@ -269,4 +269,49 @@ TEST_F(FileCommands, AnInterruptedSaveLeavesTheEarlierFileWhole) {
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList({"homes.txt"}));
 }
 
+// A file that reads otherwise than it stands is named once after Open, with
+// the first lines that change and what is kept of them; the file is left as
+// it is. A file that reads back as it stands says nothing.
+TEST_F(FileCommands, OpenWarnsOfWhatTheListingCannotKeep) {
+    struct Case {
+        const char* file;
+        const char* shown; // null: nothing is said
+    };
+    const Case cases[] = {
+        {"1\nNew York\n0\n", "Line 2: New"},
+        {"1\nA\n1\n1 Elm,A,950,3,2,Ann,555 0101 ext 9\n", "Line 4: 1 Elm,A,950,3,2,Ann,555"},
+        {"1\nA\n1\n1 Elm,A,99999999999,3,2,Ann,5\n", "Line 4: 1 Elm,A,2147483647,3,2,Ann,5"},
+        {"1\nA\n1\n1 Elm,A,9,3,2,Ann,5\n2 Elm,A,9,3,2,Ann,5\n", "Line 5: dropped"},
+        {"1\nA\n2\n1 Elm,A,9,3,2,Ann,5\n", "Line 5: ,,0,0,0,,"},
+        {"2\nA B\nC D\n0\n", "Line 2: A\nLine 3: C"},
+        {"1\r\nA\r\n1\r\n1 Elm,A,9,3,2,Ann,5\r\n", nullptr}, // CRLF reads back
+        {"1\nA\n0", nullptr},                                // no last line feed
+        {"1\nA\n0\n\n\n", nullptr},                          // empty lines at the end
+    };
+    const QString path = PathIn("read.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteFile(path, c.file);
+        QList<QWidget*> owners;
+        const QStringList messages = RunWithFile(kOpenCommand, path, &owners);
+        EXPECT_EQ(CurrentFilePath(), path.toStdString());
+        EXPECT_EQ(ReadFile(path), QByteArray(c.file)) << "the file was changed";
+        if (c.shown == nullptr) {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+            continue;
+        }
+        EXPECT_EQ(messages, QStringList{"Some of " + path +
+                                        " cannot be kept as it stands: saving it will change "
+                                        "it.\n\n" +
+                                        QString::fromUtf8(c.shown)});
+        EXPECT_EQ(owners, QList<QWidget*>{Frame()});
+    }
+    // The sample, also with CRLF line ends.
+    QByteArray sample = ReadFile(QStringLiteral(SAMPLE_LISTING));
+    for (const QByteArray& text : {sample, sample.replace("\n", "\r\n")}) {
+        WriteFile(path, text);
+        EXPECT_TRUE(RunWithFile(kOpenCommand, path).isEmpty());
+    }
+}
+
 } // namespace
