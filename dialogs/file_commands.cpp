@@ -105,8 +105,15 @@ int WriteListingTo(const char* path, Window owner) {
     OutputFile file;
     // An empty path names no file (Save before any Open or Save As).
     if (path[0] == '\0' || !file.Create(path)) {
-        char message[kFilePathSize + 32];
-        std::snprintf(message, sizeof message, "Could not create file %s", path);
+        char message[kFilePathSize + 96];
+        // The file is replaced whole by a new one made beside it.
+        if (path[0] != '\0' && FolderRefusesNewFiles(path))
+            std::snprintf(message, sizeof message,
+                          "Cannot save %s: its folder does not allow new files. Use Save As to "
+                          "save it elsewhere.",
+                          path);
+        else
+            std::snprintf(message, sizeof message, "Could not create file %s", path);
         ShowMessageBox(owner, message, MessageIcon::Warning);
         return 0;
     }

@@ -53,6 +53,10 @@ class OutputFile {
     std::unique_ptr<Impl> impl_;
 };
 
+// Whether the file at `path` is there and may be written while its folder
+// does not let a new file be made (so the file cannot be replaced whole).
+bool FolderRefusesNewFiles(const char* path);
+
 // Makes the folder and those above it that are missing, open to the user
 // alone; true when the folder is there afterwards.
 bool MakeFolders(const char* path);

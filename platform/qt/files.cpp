@@ -151,6 +151,25 @@ bool MakeAbsolutePath(const char* path, char* buf, int size) {
     return true;
 }
 
+bool FolderRefusesNewFiles(const char* path) {
+    if (path == nullptr || ::access(path, W_OK) != 0)
+        return false;
+    char folder[4096];
+    const char* slash = std::strrchr(path, '/');
+    const size_t length = slash == nullptr ? 0
+                          : slash == path  ? 1
+                                           : static_cast<size_t>(slash - path);
+    if (length >= sizeof folder)
+        return false;
+    if (length == 0)
+        std::memcpy(folder, ".", 2);
+    else {
+        std::memcpy(folder, path, length);
+        folder[length] = '\0';
+    }
+    return ::access(folder, W_OK | X_OK) != 0;
+}
+
 bool MakeFolders(const char* path) {
     if (path == nullptr || path[0] == '\0')
         return false;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <string>
@@ -196,6 +197,29 @@ TEST_F(FileCommands, AFileThatCannotBeCreatedIsNamedAndNothingElseChanges) {
     EXPECT_EQ(script.Messages(), QStringList({"Could not create file " + missing}));
     ASSERT_EQ(script.MessageOwners().size(), 1);
     EXPECT_NE(script.MessageOwners()[0], nullptr);
+}
+
+// A file that may be written in a folder that takes no new file cannot be
+// replaced whole: the message says to save it elsewhere, and the file stays.
+TEST_F(FileCommands, AFolderThatTakesNoNewFileSaysToUseSaveAs) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "a folder's permissions do not bind root";
+    const QString folder = PathIn("closed");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString path = folder + "/homes.txt";
+    WriteFile(path, kSmallListing);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    LoadListing(kSmallListing);
+    AddCity("Hilltop");
+    SetCurrentFilePath(path.toUtf8().constData());
+    ModalScript script;
+    SendCommand(kSaveCommand);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(script.Messages(), QStringList{"Cannot save " + path +
+                                             ": its folder does not allow new files. Use Save "
+                                             "As to save it elsewhere."});
+    EXPECT_EQ(ReadFile(path), kSmallListing);
+    EXPECT_TRUE(HasUnsavedChanges());
 }
 
 // Save before any Open or Save As, and after New, asks for a file as Save As
