@@ -114,6 +114,19 @@ bool SameHouse(const House& a, const House& b) {
            std::strcmp(a.agentPhone, b.agentPhone) == 0;
 }
 
+// The house as it stood when the sheet opened, and whether the listing had
+// unsaved changes then.
+House houseBeforeSheet;
+bool unsavedBeforeSheet;
+
+// A page that wrote into the house: a house that now differs is a change at
+// once (the title shows it while the sheet is still open).
+bool NoteStoredPage(int row) {
+    if (!SameHouse(houseBeforeSheet, HouseAt(row)))
+        MarkListingChanged();
+    return true;
+}
+
 void RestoreAgentBackup(House& house) {
     std::memcpy(house.agentName, agentBackup.house.agentName, kAgentNameSize);
     std::memcpy(house.agentPhone, agentBackup.house.agentPhone, kAgentPhoneSize);
@@ -128,14 +141,17 @@ int ShowHouseProperties(Window owner) {
     SetCurrentHouse(row);
     houseBackup.taken = false;
     agentBackup.taken = false;
-    const House before = HouseAt(row);
+    houseBeforeSheet = HouseAt(row);
+    unsavedBeforeSheet = HasUnsavedChanges();
     const long result = RunPropertySheet(GetWindowInstance(owner), owner,
                                          "House Listing Properties", kHouseSheetPages);
-    // The pages write into the house without marking it: only a house that
-    // now differs is a change, so an OK without edits, or a Cancel that put
-    // everything back, leaves the listing as it was.
-    if (row < HouseCount() && !SameHouse(before, HouseAt(row)))
+    // Only a house that now differs is a change: an OK without edits, or a
+    // Cancel that put everything back (even after Apply), leaves the listing
+    // as it was.
+    if (row < HouseCount() && !SameHouse(houseBeforeSheet, HouseAt(row)))
         MarkListingChanged();
+    else if (!unsavedBeforeSheet && HasUnsavedChanges())
+        MarkListingSaved();
     return result == 1 ? 1 : 0;
 }
 
@@ -154,7 +170,7 @@ long HouseInfoPageProc(Window page, const Message& message) {
         return 0;
     case MessageKind::PageDeactivate:
     case MessageKind::PageApply:
-        return StoreHouseFields(page, row) ? 1 : 0;
+        return StoreHouseFields(page, row) && NoteStoredPage(row) ? 1 : 0;
     case MessageKind::PageCancel:
         if (houseBackup.taken)
             RestoreHouseBackup(row);
@@ -180,7 +196,7 @@ long AgentInfoPageProc(Window page, const Message& message) {
         return 0;
     case MessageKind::PageDeactivate:
     case MessageKind::PageApply:
-        return StoreAgentFields(page, HouseAt(row)) ? 1 : 0;
+        return StoreAgentFields(page, HouseAt(row)) && NoteStoredPage(row) ? 1 : 0;
     case MessageKind::PageCancel:
         if (agentBackup.taken)
             RestoreAgentBackup(HouseAt(row));
