@@ -101,14 +101,63 @@ FileStamp InputFile::Stamp() {
 struct OutputFile::Impl {
     QSaveFile file;
     bool failed = false;
+    // A path that is no valid UTF-8 has no name in Qt: such a file is
+    // written with the system's calls, in the same way.
+    int fd = -1;
+    QByteArray target;
+    QByteArray temporary;
+
+    ~Impl() { Abandon(); }
+    bool CreateBeside(const char* path);
+    bool IsOpen() const { return fd >= 0 || file.isOpen(); }
+    void Abandon() {
+        if (fd < 0)
+            return;
+        ::close(fd);
+        ::unlink(temporary.constData());
+        fd = -1;
+    }
 };
+
+namespace {
+
+// Whether the toolkit's name for the path gives back the same bytes.
+bool HasToolkitName(const char* path) {
+    return QFile::encodeName(QFile::decodeName(path)) == QByteArray(path);
+}
+
+} // namespace
 
 OutputFile::OutputFile() : impl_(std::make_unique<Impl>()) {}
 OutputFile::~OutputFile() = default; // an uncommitted QSaveFile removes its temporary file
 
-bool OutputFile::Create(const char* path) {
-    if (path == nullptr || *path == '\0' || impl_->file.isOpen())
+// As QSaveFile does: a file beside the target, with the target's
+// permissions (or those a new file gets), renamed over it by Commit.
+bool OutputFile::Impl::CreateBeside(const char* path) {
+    target = path;
+    temporary = target + ".XXXXXX";
+    fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
         return false;
+    struct stat info;
+    mode_t mode = 0;
+    if (::stat(path, &info) == 0) {
+        mode = info.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
+    return true;
+}
+
+bool OutputFile::Create(const char* path) {
+    if (path == nullptr || *path == '\0' || impl_->IsOpen())
+        return false;
+    impl_->failed = false;
+    if (!HasToolkitName(path))
+        return impl_->CreateBeside(path);
     impl_->file.setFileName(QFile::decodeName(path));
     impl_->file.setDirectWriteFallback(false);
     impl_->failed = false;
@@ -117,8 +166,24 @@ bool OutputFile::Create(const char* path) {
 }
 
 bool OutputFile::Write(const void* data, long long size) {
-    if (!impl_->file.isOpen() || impl_->failed || (data == nullptr && size > 0) || size < 0)
+    if (!impl_->IsOpen() || impl_->failed || (data == nullptr && size > 0) || size < 0)
         return false;
+    if (impl_->fd >= 0) {
+        const char* at = static_cast<const char*>(data);
+        for (long long left = size; left > 0;) {
+            const ssize_t written = ::write(impl_->fd, at, static_cast<size_t>(left));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                impl_->failed = true;
+                impl_->Abandon();
+                return false;
+            }
+            at += written;
+            left -= written;
+        }
+        return true;
+    }
     if (impl_->file.write(static_cast<const char*>(data), size) != size) {
         impl_->failed = true;
         impl_->file.cancelWriting();
@@ -128,10 +193,38 @@ bool OutputFile::Write(const void* data, long long size) {
 }
 
 bool OutputFile::Commit() {
-    if (!impl_->file.isOpen() || impl_->failed)
+    if (!impl_->IsOpen() || impl_->failed)
         return false;
+    if (impl_->fd >= 0) {
+        const bool done = ::fsync(impl_->fd) == 0 && ::close(impl_->fd) == 0;
+        impl_->fd = -1;
+        if (done && ::rename(impl_->temporary.constData(), impl_->target.constData()) == 0)
+            return true;
+        ::unlink(impl_->temporary.constData());
+        return false;
+    }
     return impl_->file.commit();
 }
+
+namespace {
+
+// The absolute path of bytes that are no valid UTF-8, as they stand.
+bool JoinWithCurrentFolder(const char* path, char* buf, int size) {
+    char folder[4096] = "";
+    if (path[0] != '/' && ::getcwd(folder, sizeof folder) == nullptr)
+        return false;
+    const int length = path[0] == '/'
+                           ? std::snprintf(buf, static_cast<size_t>(size), "%s", path)
+                           : std::snprintf(buf, static_cast<size_t>(size), "%s/%s",
+                                           std::strcmp(folder, "/") == 0 ? "" : folder, path);
+    if (length < 0 || length >= size) {
+        buf[0] = '\0';
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool MakeAbsolutePath(const char* path, char* buf, int size) {
     if (buf == nullptr || size <= 0)
@@ -139,6 +232,8 @@ bool MakeAbsolutePath(const char* path, char* buf, int size) {
     buf[0] = '\0';
     if (path == nullptr)
         return false;
+    if (path[0] != '\0' && !HasToolkitName(path))
+        return JoinWithCurrentFolder(path, buf, size);
     const QString name = QFile::decodeName(path);
     const QByteArray absolute =
         name.isEmpty()

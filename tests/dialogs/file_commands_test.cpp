@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "dialogs/dialogs.h"
@@ -197,6 +199,26 @@ TEST_F(FileCommands, AFileThatCannotBeCreatedIsNamedAndNothingElseChanges) {
     EXPECT_EQ(script.Messages(), QStringList({"Could not create file " + missing}));
     ASSERT_EQ(script.MessageOwners().size(), 1);
     EXPECT_NE(script.MessageOwners()[0], nullptr);
+}
+
+// A path that is no valid UTF-8 (a Latin-1 name) opens from the command line
+// and saves back to the same file, like any other.
+TEST_F(FileCommands, APathThatIsNoUtf8OpensAndSavesLikeAnyOther) {
+    const std::string path = QFile::encodeName(folder_.path()).toStdString() + "/caf\xe9.txt";
+    WriteFile(std::filesystem::path(path), kSmallListing);
+    ModalScript script;
+    EXPECT_EQ(OpenListingFileAt(appState.mainWindow, path.c_str()), 1);
+    EXPECT_TRUE(script.Messages().isEmpty()) << script.Messages().join('\n').toStdString();
+    EXPECT_EQ(CurrentFilePath(), path);
+    EXPECT_EQ(CityCount(), 1);
+    AddCity("Hilltop");
+    SendCommand(kSaveCommand);
+    EXPECT_TRUE(script.Messages().isEmpty()) << script.Messages().join('\n').toStdString();
+    EXPECT_EQ(ReadFile(std::filesystem::path(path)), ComposedListing().toStdString());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path().toStdString()),
+                            std::filesystem::directory_iterator{}),
+              1)
+        << "the save left another file beside it";
 }
 
 // A file that may be written in a folder that takes no new file cannot be
