@@ -11,7 +11,8 @@ namespace {
 // changes of one command make one copy.
 constexpr int kRecoveryDelay = 0;
 
-bool writePending = false;
+// The window whose timer is to write the copy; null when none is due.
+Window pendingOn = nullptr;
 // The user discarded the listing that stands: no copy until the next change.
 bool dropped = false;
 
@@ -43,14 +44,14 @@ void KeepRecoveryCopy() {
         return;
     }
     dropped = false;
-    if (!writePending && appState.mainWindow != nullptr) {
-        writePending = true;
+    if (appState.mainWindow != nullptr && pendingOn != appState.mainWindow) {
+        pendingOn = appState.mainWindow;
         StartWindowTimer(appState.mainWindow, kRecoveryTimer, kRecoveryDelay);
     }
 }
 
 void OnRecoveryTimer() {
-    writePending = false;
+    pendingOn = nullptr;
     SaveRecoveryCopyNow();
 }
 

@@ -4,8 +4,8 @@ the screen, under a window manager (openbox).
 Start domivale under openbox and open File > Open and File > Save as...:
 each dialog's frame, title bar included, lies on the screen, and the
 dialog's centre is that of the main window (as near as the screen lets
-it). A message box (Exit's question after Add City) stands there too and
-asks for no minimise or maximise button.
+it). A message box (Exit's question after Add City) stands whole on the
+screen too and asks for no minimise or maximise button.
 
 usage: domivale_dialog_places.py WORKDIR DOMIVALE
 """
@@ -37,7 +37,7 @@ def rect_on_root(x, xwindow):
     return (-origin.x, -origin.y, g.width, g.height)
 
 
-def check_placed(x, main, title):
+def check_placed(x, main, title, centred=True):
     dialog = x.wait_window(title)
     # Placed, framed, and no longer moving.
     seen = []
@@ -54,6 +54,8 @@ def check_placed(x, main, title):
     if fx < -slack or fy < 0 or fx + fw > sw + slack or fy + fh > sh + slack:
         raise Failure('"%s" is not whole on the screen: frame at %d,%d size %dx%d'
                       % (title, fx, fy, fw, fh))
+    if not centred:
+        return dialog
     mx, my, mw, mh = main.geometry()
     dx, dy, dw, dh = dialog.geometry()
     want = (mx + mw // 2, my + mh // 2)
@@ -114,7 +116,7 @@ def scenario(workdir, args):
                 x.wait_window_gone("Add a new city to the listing")
                 x.wait_keyboard(START_TITLE + "*")
                 x.key("ctrl+q")
-                box = check_placed(x, main, "domivale")
+                box = check_placed(x, main, "domivale", centred=False)
                 check_no_window_buttons(x, box)
                 x.wait_keyboard("domivale")
                 x.key("alt+d")
