@@ -5,6 +5,8 @@ SIGTERM (it ends by that signal), then, the second time, by taking its X
 server away. Each time the recovery copy is in the state folder, and the
 next start asks about it: Recover (Enter) shows the listing with the city
 and "*" in the title; Save writes it, and Exit leaves the state folder empty.
+Last, two domivales at once on two files, both killed with SIGKILL, leave
+a copy each; the next start asks about one, then (after Discard) the other.
 
 usage: domivale_recovery.py WORKDIR DOMIVALE SAMPLE
 """
@@ -95,6 +97,38 @@ def scenario(workdir, args):
     if len(copies(workdir)) != 1:
         raise Failure("after the lost display the state folder holds %s" % state_files(workdir))
     recover_and_save(workdir, domivale, listing, title, "Seaview")
+
+    # Two at once keep a copy each.
+    other = os.path.join(workdir, "other.txt")
+    shutil.copyfile(sample, other)
+    with XServer(workdir) as x, Program(x, domivale, workdir, [listing]) as first, \
+            Program(x, domivale, workdir, [other]) as second, keep_screen_on_failure(x, workdir):
+        add_city(x, x.wait_window(title), "Northgate", title)
+        add_city(x, x.wait_window(other[:-4]), "Southgate", other[:-4])
+        wait_until("a copy of each", lambda: len(copies(workdir)) == 2)
+        for program in (first, second):
+            program.process.send_signal(signal.SIGKILL)
+            program.wait_exit()
+    if len(copies(workdir)) != 2:
+        raise Failure("two domivales left %s" % state_files(workdir))
+    with XServer(workdir) as x, Program(x, domivale, workdir) as program, \
+            keep_screen_on_failure(x, workdir):
+        x.wait_window(QUESTION_CAPTION).focus()
+        x.key("alt+d")  # Discard the first one asked about
+        wait_until("the question about the other copy", lambda: len(copies(workdir)) == 1)
+        x.wait_window(QUESTION_CAPTION).focus()
+        x.key("Return")  # Recover it
+        wait_until("a recovered title",
+                   lambda: x.find_window(title + "*") or x.find_window(other[:-4] + "*"))
+        main = x.find_window(title + "*") or x.find_window(other[:-4] + "*")
+        main.focus()
+        x.key("ctrl+q")
+        x.wait_window(QUESTION_CAPTION).focus()
+        x.key("alt+d")
+        if program.wait_exit() != 0:
+            raise Failure("domivale did not end with 0 after Exit and Discard")
+    if state_files(workdir):
+        raise Failure("the state folder still holds %s" % state_files(workdir))
 
 
 if __name__ == "__main__":
