@@ -37,7 +37,8 @@ char ownLockPath[kStatePathSize];
 FileLock ownLock;
 bool claimed = false;
 
-enum Answer { kAnswerRecover = 1, kAnswerDiscard };
+// Escape and the close box choose neither: the copy waits for the next start.
+enum Answer { kAnswerRecover = 1, kAnswerDiscard, kAnswerLater };
 
 const MessageButton kRecoverButtons[] = {
     {kAnswerRecover, "&Recover"},
@@ -161,7 +162,9 @@ bool OfferCopy(Window owner, const char* name) {
                       "domivale was closed with unsaved changes to %.*s. Recover them?",
                       static_cast<int>(copy.pathLength), copy.path);
     const int answer = AskMessageBox(owner, question, MessageIcon::Question, kRecoverButtons,
-                                     kAnswerRecover, kAnswerDiscard);
+                                     kAnswerRecover, kAnswerLater);
+    if (answer != kAnswerRecover && answer != kAnswerDiscard)
+        return false;
     const bool recovered = answer == kAnswerRecover && TakeOverCopy(copy);
     if (answer == kAnswerRecover && !recovered)
         return false; // refused as a listing: kept for a later look
