@@ -37,3 +37,26 @@ const char* CurrentFilePath();
 // Makes `path` the current file path, as a successful Open would; New
 // empties it, so that the listing belongs to no file.
 void SetCurrentFilePath(const char* path);
+// Whether the current file is no longer what it was when it was read or
+// last written here (another program changed or replaced it). A file that
+// is gone, or one the listing was never read from or written to, is not.
+bool CurrentFileChangedOnDisk();
+
+// The recovery copy of the unsaved listing, in the user's state folder
+// ($XDG_STATE_HOME/domivale/, by default ~/.local/state/domivale/). Nothing
+// is written or offered before ClaimRecoveryCopy, which takes this
+// program's own copy; false when there is no state folder to keep it in.
+bool ClaimRecoveryCopy();
+// Writes the listing as it stands, with the path of its file, over this
+// program's copy, in one step.
+void WriteRecoveryCopy();
+void RemoveRecoveryCopy();
+// At the program's end: the copy is removed unless `keepCopy`, and given up.
+void ReleaseRecoveryCopy(bool keepCopy);
+// This program's copy; null before ClaimRecoveryCopy.
+const char* RecoveryCopyPath();
+// Offers, one by one, the copies left by a domivale that did not end of
+// itself: "&Recover" makes the copy the unsaved listing of its file,
+// "&Discard" removes it. 1 when a listing was recovered (then no more are
+// offered).
+int RecoverListing(Window owner);

@@ -10,12 +10,23 @@
 #include <utility>
 
 #include "dialogs/dialogs.h"
+#include "dialogs/file_bytes.h"
+#include "listing/line_changes.h"
 #include "listing/listing_file.h"
 #include "listing/listing_store.h"
 
 namespace {
 
 char currentFilePath[kFilePathSize];
+
+// What the current file held when it was read or last written here, so that
+// Save can tell another program's change.
+struct KnownFile {
+    bool known;
+    FileStamp stamp;
+    uint64_t hash; // of its bytes
+};
+KnownFile knownFile;
 
 const FileFilter kListingFilters[] = {
     {"Text Files (*.TXT)", "*.TXT"},
@@ -78,37 +89,16 @@ void MakeCurrent(const ChosenFile& chosen) {
     std::snprintf(currentFilePath, sizeof currentFilePath, "%s", chosen.path);
 }
 
-// Reads the whole file; false after the failure has been shown. The file is
-// closed when this returns. Anything but a regular file is refused at once:
-// "File open failed.", never a wait on a named pipe.
-bool ReadWholeFile(const char* path, Window owner, ListingText* text) {
-    InputFile file;
-    if (!file.Open(path)) {
-        ShowMessageBox(owner, "File open failed.", MessageIcon::Warning);
-        return false;
-    }
-    long long size = 0;
-    if (!file.Size(&size) || size < 0) {
-        ShowMessageBox(owner, "GetFileSize failed!", MessageIcon::Warning);
-        return false;
-    }
-    if (static_cast<unsigned long long>(size) > PTRDIFF_MAX) {
-        ShowMessageBox(owner, "GlobalAlloc failed!", MessageIcon::Warning);
-        return false;
-    }
-    std::unique_ptr<char[]> data(new (std::nothrow) char[static_cast<size_t>(size)]);
-    if (data == nullptr) {
-        ShowMessageBox(owner, "GlobalAlloc failed!", MessageIcon::Warning);
-        return false;
-    }
-    const long long read = size > 0 ? file.Read(data.get(), size) : 0;
-    if (read <= 0) {
-        ShowMessageBox(owner, "Zero bytes read.", MessageIcon::Warning);
-        return false;
-    }
-    text->data = std::move(data);
-    text->length = static_cast<size_t>(read);
-    return true;
+// As ReadFileBytes; false after the failure has been shown.
+bool ReadWholeFile(const char* path, Window owner, ListingText* text, FileStamp* stamp) {
+    const char* failure = ReadFileBytes(path, text, stamp);
+    if (failure != nullptr)
+        ShowMessageBox(owner, failure, MessageIcon::Warning);
+    return failure == nullptr;
+}
+
+void RememberFile(const FileStamp& stamp, const char* data, size_t length) {
+    knownFile = {true, stamp, HashBytes(data, length)};
 }
 
 // Writes the listing to `path`, replacing the file there only once the whole
@@ -122,8 +112,15 @@ int WriteListingTo(const char* path, Window owner) {
     OutputFile file;
     // An empty path names no file (Save before any Open or Save As).
     if (path[0] == '\0' || !file.Create(path)) {
-        char message[kFilePathSize + 32];
-        std::snprintf(message, sizeof message, "Could not create file %s", path);
+        char message[kFilePathSize + 96];
+        // The file is replaced whole by a new one made beside it.
+        if (path[0] != '\0' && FolderRefusesNewFiles(path))
+            std::snprintf(message, sizeof message,
+                          "Cannot save %s: its folder does not allow new files. Use Save As to "
+                          "save it elsewhere.",
+                          path);
+        else
+            std::snprintf(message, sizeof message, "Could not create file %s", path);
         ShowMessageBox(owner, message, MessageIcon::Warning);
         return 0;
     }
@@ -131,8 +128,41 @@ int WriteListingTo(const char* path, Window owner) {
         ShowMessageBox(owner, "Error writing file.", MessageIcon::Warning);
         return 0;
     }
+    RememberFile(StampOfFile(path), text.data.get(), text.length);
     MarkListingSaved();
     return 1;
+}
+
+// After reading: when the listing would write the file otherwise than it
+// stands (line ends aside), says so once, with the first differences. The
+// file stays as it is until the user saves.
+void WarnOfChangedLines(Window owner, const char* path, const char* read, size_t readLength) {
+    constexpr int kShown = 5;
+    const ListingText composed = GetDataBufferAndSize();
+    LineChange changes[kShown];
+    const int count =
+        FindChangedLines(read, readLength, composed.data.get(), composed.length, changes, kShown);
+    if (count == 0)
+        return;
+    char message[kFilePathSize + 128 + kShown * 160];
+    int length =
+        std::snprintf(message, sizeof message,
+                      "Some of %s cannot be kept as it stands: saving it will change it.\n", path);
+    for (int i = 0; i < count && i < kShown; ++i) {
+        const LineChange& change = changes[i];
+        const int room = static_cast<int>(sizeof message) - length;
+        if (room <= 1)
+            break;
+        if (change.kept == nullptr)
+            length += std::snprintf(message + length, room, "\nLine %d: dropped", change.line);
+        else
+            length += std::snprintf(message + length, room, "\nLine %d: %.*s", change.line,
+                                    static_cast<int>(change.keptLength), change.kept);
+    }
+    if (count > kShown && length < static_cast<int>(sizeof message))
+        std::snprintf(message + length, sizeof message - static_cast<size_t>(length),
+                      "\n… and %d more lines.", count - kShown);
+    ShowMessageBox(owner, message, MessageIcon::Warning);
 }
 
 // Reads the chosen file into the listing: what Open does once it has a
@@ -140,12 +170,23 @@ int WriteListingTo(const char* path, Window owner) {
 // was read; the chosen file is then the current one.
 int ReadChosenListing(Window owner, const ChosenFile& chosen) {
     ListingText text;
-    if (!ReadWholeFile(chosen.path, owner, &text))
+    FileStamp stamp;
+    if (!ReadWholeFile(chosen.path, owner, &text, &stamp))
         return 0;
+    const uint64_t hash = HashBytes(text.data.get(), text.length);
+    // Kept beside the listing, which takes the text over, to show afterwards
+    // what the listing cannot keep of it.
+    std::unique_ptr<char[]> read(new (std::nothrow) char[text.length]);
+    if (read != nullptr)
+        std::memcpy(read.get(), text.data.get(), text.length);
+    const size_t readLength = text.length;
     // A refused file leaves the listing, and so the current path, as it was.
     if (!ParseListing(std::move(text.data), text.length, chosen.path))
         return 0;
     MakeCurrent(chosen);
+    knownFile = {true, stamp, hash};
+    if (read != nullptr)
+        WarnOfChangedLines(owner, chosen.path, read.get(), readLength);
     return 1;
 }
 
@@ -201,4 +242,32 @@ const char* CurrentFilePath() {
 
 void SetCurrentFilePath(const char* path) {
     std::snprintf(currentFilePath, sizeof currentFilePath, "%s", path != nullptr ? path : "");
+    knownFile.known = false;
+}
+
+bool CurrentFileHash(uint64_t* hash) {
+    if (!knownFile.known || currentFilePath[0] == '\0')
+        return false;
+    *hash = knownFile.hash;
+    return true;
+}
+
+void RememberCurrentFileHash(uint64_t hash) {
+    // No stamp: the next Save compares the bytes.
+    knownFile = {true, FileStamp{}, hash};
+}
+
+bool CurrentFileChangedOnDisk() {
+    if (!knownFile.known || currentFilePath[0] == '\0')
+        return false;
+    const FileStamp now = StampOfFile(currentFilePath);
+    // A file deleted meanwhile holds nothing that Save could lose.
+    if (!now.exists || SameFileStamp(now, knownFile.stamp))
+        return false;
+    // Touched, or written again with the same bytes: no one else's change.
+    ListingText text;
+    FileStamp stamp;
+    if (ReadFileBytes(currentFilePath, &text, &stamp) != nullptr)
+        return true;
+    return HashBytes(text.data.get(), text.length) != knownFile.hash;
 }

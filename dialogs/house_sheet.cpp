@@ -71,6 +71,19 @@ bool StoreAgentFields(Window page, int row) {
     return true;
 }
 
+// The house as it stood when the sheet opened, and whether the listing had
+// unsaved changes then.
+House houseBeforeSheet;
+bool unsavedBeforeSheet;
+
+// A page that wrote into the house: a house that now differs is a change at
+// once (the title shows it while the sheet is still open).
+bool NoteStoredPage(int row) {
+    if (!SameHouse(houseBeforeSheet, HouseAt(row)))
+        MarkListingChanged();
+    return true;
+}
+
 } // namespace
 
 int ShowHouseProperties(Window owner) {
@@ -80,14 +93,17 @@ int ShowHouseProperties(Window owner) {
     SetCurrentHouse(row);
     houseBackup.taken = false;
     agentBackup.taken = false;
-    const House before = HouseAt(row);
+    houseBeforeSheet = HouseAt(row);
+    unsavedBeforeSheet = HasUnsavedChanges();
     const long result = RunPropertySheet(GetWindowInstance(owner), owner,
                                          "House Listing Properties", kHouseSheetPages);
-    // The pages write into the house without marking it: only a house that
-    // now differs is a change, so an OK without edits, or a Cancel that put
-    // everything back, leaves the listing as it was.
-    if (row < HouseCount() && !SameHouse(before, HouseAt(row)))
+    // Only a house that now differs is a change: an OK without edits, or a
+    // Cancel that put everything back (even after Apply), leaves the listing
+    // as it was.
+    if (row < HouseCount() && !SameHouse(houseBeforeSheet, HouseAt(row)))
         MarkListingChanged();
+    else if (!unsavedBeforeSheet && HasUnsavedChanges())
+        MarkListingSaved();
     return result == 1 ? 1 : 0;
 }
 
@@ -106,7 +122,7 @@ long HouseInfoPageProc(Window page, const Message& message) {
         return 0;
     case MessageKind::PageDeactivate:
     case MessageKind::PageApply:
-        return StoreHouseFields(page, row) ? 1 : 0;
+        return StoreHouseFields(page, row) && NoteStoredPage(row) ? 1 : 0;
     case MessageKind::PageCancel:
         if (houseBackup.taken)
             PutHouseFields(row, houseBackup.house, kHouseControls);
@@ -130,7 +146,7 @@ long AgentInfoPageProc(Window page, const Message& message) {
         return 0;
     case MessageKind::PageDeactivate:
     case MessageKind::PageApply:
-        return StoreAgentFields(page, row) ? 1 : 0;
+        return StoreAgentFields(page, row) && NoteStoredPage(row) ? 1 : 0;
     case MessageKind::PageCancel:
         if (agentBackup.taken)
             PutHouseFields(row, agentBackup.house, kAgentControls);

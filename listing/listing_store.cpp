@@ -12,6 +12,14 @@ Listing gListing = {{}, 0, {}, 0, -1, -1};
 ListingViews gViews = {};
 ListingMessageHook gMessageHook = nullptr;
 bool gUnsaved = false;
+void (*gChangeHook)() = nullptr;
+
+// Every change of the listing, and every change of its unsaved mark, is told.
+void SetUnsaved(bool unsaved) {
+    gUnsaved = unsaved;
+    if (gChangeHook != nullptr)
+        gChangeHook();
+}
 
 bool IsCityInUse(int index) {
     return index >= 0 && index < gListing.cityCount;
@@ -83,9 +91,9 @@ void ResetListing() {
     gListing.houseCount = 0;
     gListing.selectedCity = -1;
     gListing.currentHouse = -1;
-    gUnsaved = false;
     if (gViews.Cleared != nullptr)
         gViews.Cleared();
+    SetUnsaved(false);
 }
 
 bool AddCity(const char* name) {
@@ -100,7 +108,7 @@ bool AddCity(const char* name) {
     if (gViews.CityAdded != nullptr)
         gViews.CityAdded(index, city.name);
     gListing.cityCount = index + 1;
-    gUnsaved = true;
+    SetUnsaved(true);
     return true;
 }
 
@@ -120,7 +128,7 @@ bool AddHouse(const House& newHouse) {
         gListing.houseCount = row + 1;
     // A reused row was tallied nowhere: no city bears the name "deleted".
     TallyHouse(row);
-    gUnsaved = true;
+    SetUnsaved(true);
     return true;
 }
 
@@ -137,9 +145,9 @@ void RemoveHouse(int k) {
     const int row = houses.rows[k];
     // The house stays in the table as a tombstone and is saved like any other.
     SetHouseCity(row, kDeletedCity);
-    gUnsaved = true;
     if (gViews.HouseRowRemoved != nullptr)
         gViews.HouseRowRemoved(k, row);
+    SetUnsaved(true);
 }
 
 void TallyHouse(int row) {
@@ -183,10 +191,13 @@ bool HasUnsavedChanges() {
     return gUnsaved;
 }
 void MarkListingChanged() {
-    gUnsaved = true;
+    SetUnsaved(true);
 }
 void MarkListingSaved() {
-    gUnsaved = false;
+    SetUnsaved(false);
+}
+void BindListingChangeHook(void (*hook)()) {
+    gChangeHook = hook;
 }
 
 int CityCount() {

@@ -94,6 +94,9 @@ CityHouses HousesOfCity(int cityIndex);
 bool HasUnsavedChanges();
 void MarkListingChanged();
 void MarkListingSaved();
+// Called after every change of the listing and of its unsaved mark (the
+// main window keeps its title and the recovery copy in step); null: none.
+void BindListingChangeHook(void (*hook)());
 
 // Plain readers.
 int CityCount();

@@ -5,21 +5,25 @@
 
 #include <cstring>
 
+#include "listing/listing_store.h"
+
 namespace {
 
 struct TextRules {
     const char* noComma;
     const char* oneWord;  // null: blanks inside are fine
     const char* notEmpty; // null: may be empty
+    bool cityName;        // "deleted" marks removed houses: no city may take it
 };
 
 // In the order of TypedText.
 const TextRules kTextRules[] = {
-    {"The city cannot hold a comma.", "The city must be one word.", nullptr},
-    {"The address cannot hold a comma.", nullptr, "The address cannot be empty."},
-    {"The city cannot hold a comma.", "The city must be one word.", "The city cannot be empty."},
-    {"The agent's name cannot hold a comma.", nullptr, nullptr},
-    {"The phone number cannot hold a comma.", "The phone number must be one word.", nullptr},
+    {"The city cannot hold a comma.", "The city must be one word.", nullptr, true},
+    {"The address cannot hold a comma.", nullptr, "The address cannot be empty.", false},
+    {"The city cannot hold a comma.", "The city must be one word.", "The city cannot be empty.",
+     true},
+    {"The agent's name cannot hold a comma.", nullptr, nullptr, false},
+    {"The phone number cannot hold a comma.", "The phone number must be one word.", nullptr, false},
 };
 
 const char* const kNumberMessages[] = {
@@ -59,6 +63,9 @@ const char* CheckTypedText(TypedText field, char* text) {
         return rules.oneWord;
     if (rules.notEmpty != nullptr && text[0] == '\0')
         return rules.notEmpty;
+    // A house given it would vanish from its city at once, as a removed one.
+    if (rules.cityName && std::strcmp(text, kDeletedCity) == 0)
+        return "deleted is reserved: choose another city name.";
     return nullptr;
 }
 

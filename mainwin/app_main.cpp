@@ -21,9 +21,14 @@ int AppMain(Instance instance, ShowState show) {
         return 0;
     if (!CreateMainWindow(instance, show))
         return 0;
-    if (const char* file = ProgramFile())
+    // A listing recovered from an earlier run comes before the FILE, which
+    // is then not opened: the recovered work stays on screen.
+    const bool recovered = StartRecovery(appState.mainWindow);
+    if (const char* file = ProgramFile(); file != nullptr && !recovered)
         OpenStartFile(appState.mainWindow, file);
-    return RunMessageLoop();
+    const int code = RunMessageLoop();
+    EndRecovery();
+    return code;
 }
 
 bool RegisterMainClass(Instance instance) {

@@ -111,6 +111,13 @@ void OpenStartFile(Window mainWindow, const char* path) {
     ShowOpenedListing(mainWindow, OpenListingFileAt(mainWindow, path));
 }
 
+bool OfferRecoveredListing(Window mainWindow) {
+    if (RecoverListing(mainWindow) != 1)
+        return false;
+    ShowOpenedListing(mainWindow, 1);
+    return true;
+}
+
 void MakeTitleFromOpenedPath(const char* path, char* title, int size) {
     if (size <= 0)
         return;
@@ -139,8 +146,10 @@ long OnMainCommand(Window mainWindow, const Message& message) {
         SaveListingUnderNewName(mainWindow);
         break;
     case kCmdExit:
-        if (AskToSaveChanges(mainWindow))
+        if (AskToSaveChanges(mainWindow)) {
+            DropRecoveryCopy();
             RequestQuit(0); // the window stays open until the loop has ended
+        }
         break;
     case kCmdAddHouse:
         AddHouseByDialog(mainWindow);

@@ -89,14 +89,19 @@ const char* CellText(long tag, int number) {
     return cellText;
 }
 
+// Whether the last address edited in place was refused.
+bool editRefused = false;
+
 // An address edited in place is checked as Add House checks it; a refused
 // one leaves the house as it was and is handed back to the editor (false).
 bool StoreEditedAddress(long tag, const char* edited) {
+    editRefused = false;
     if (!IsHouseTag(tag))
         return true;
     char address[kAddressSize];
     CopyField(address, kAddressSize, edited);
     if (const char* message = CheckTypedText(TypedText::Address, address)) {
+        editRefused = true;
         ShowError(appState.mainWindow, message);
         return false;
     }
@@ -208,6 +213,12 @@ void LV_SetView(Window list, int command) {
     }
     if (GetListMode(list) != mode)
         SetListMode(list, mode);
+}
+
+bool LV_CommitEdit(Window list) {
+    editRefused = false;
+    CommitListEdit(list);
+    return !editRefused;
 }
 
 void LV_DeleteHouseRow(Window list, int house) {

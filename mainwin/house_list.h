@@ -12,6 +12,9 @@ long LV_Notify(Notification& notification);
 int LV_CompareHouses(long tagA, long tagB, long column);
 // command: 120 icons, 121 small icons, 122 list, 123 report; others do nothing.
 void LV_SetView(Window list, int command);
+// An address being edited in place is stored as Enter would store it; false
+// when it was refused (its message shown).
+bool LV_CommitEdit(Window list);
 // Deletes the row whose tag is `house`, wherever a sort has put it.
 void LV_DeleteHouseRow(Window list, int house);
 void LV_DeleteAll(Window list);

@@ -102,6 +102,7 @@ long MainWindowProc(Window window, const Message& message) {
         TheListing().houseCount = 0;
         SetSelectedCity(-1);
         MarkListingSaved();
+        BindListingChangeHook(KeepRecoveryCopy);
         CreateChildControls(window); // the window opens even when a child failed
         ShowCurrentView(window, kCmdReportView);
         // The keys start in the tree, on its root, with no city chosen.
@@ -109,6 +110,7 @@ long MainWindowProc(Window window, const Message& message) {
             FocusWindow(appState.cityTree);
         return 0;
     case MessageKind::Destroy:
+        BindListingChangeHook(nullptr);
         ForgetChildControls();
         RequestQuit(0);
         return 0;
@@ -127,7 +129,12 @@ long MainWindowProc(Window window, const Message& message) {
         // The close box asks about unsaved changes as Exit does.
         if (!AskToSaveChanges(window))
             return 0;
+        DropRecoveryCopy();
         return DefaultWindowProc(window, message);
+    case MessageKind::Timer:
+        if (message.id == kRecoveryTimer)
+            OnRecoveryTimer();
+        return 0;
     case MessageKind::Command:
         return OnMainCommand(window, message);
     default:

@@ -48,3 +48,20 @@ int SaveListingUnderNewName(Window mainWindow);
 // The window title after an Open: the path without its last four characters
 // when it contains ".txt", else the whole path.
 void MakeTitleFromOpenedPath(const char* path, char* title, int size);
+
+// The recovery copy of the unsaved listing (recovery.cpp). The listing's
+// change hook: the title follows the listing, and the copy is written soon
+// after the change (removed when nothing is unsaved).
+void KeepRecoveryCopy();
+constexpr int kRecoveryTimer = 1;
+void OnRecoveryTimer();
+// The user discarded the listing: its copy goes.
+void DropRecoveryCopy();
+// At start: takes this program's copy, has it written when the program is
+// made to end from outside, and offers what an earlier run left. true when
+// a listing was recovered. EndRecovery gives the copy up at the end.
+bool StartRecovery(Window mainWindow);
+void EndRecovery();
+// Offers the listings earlier runs left; one recovered is shown as an opened
+// listing with unsaved changes. true when one was recovered.
+bool OfferRecoveredListing(Window mainWindow);

@@ -5,6 +5,7 @@
 
 #include "dialogs/dialogs.h"
 #include "listing/listing_store.h"
+#include "mainwin/house_list.h"
 #include "mainwin/main_window.h"
 #include "resources/resource_ids.h"
 
@@ -12,13 +13,39 @@ namespace {
 
 TitleNaming titleNaming = TitleNaming::Opened;
 
-enum Answer { kAnswerSave = 1, kAnswerDiscard, kAnswerCancel };
+enum Answer { kAnswerSave = 1, kAnswerDiscard, kAnswerCancel, kAnswerReplace, kAnswerSaveAs };
 
 const MessageButton kSaveButtons[] = {
     {kAnswerSave, "&Save"},
     {kAnswerDiscard, "&Discard"},
     {kAnswerCancel, "Cancel"},
 };
+
+const MessageButton kReplaceButtons[] = {
+    {kAnswerReplace, "&Replace"},
+    {kAnswerSaveAs, "Save &As…"},
+    {kAnswerCancel, "Cancel"},
+};
+
+// An address typed in place but not yet confirmed counts as typed; false
+// when it was refused, which stops the command.
+bool CommitPendingEdit() {
+    return appState.houseList == nullptr || LV_CommitEdit(appState.houseList);
+}
+
+// Before Save writes over the current file: another program's change to it
+// is replaced only when the user says so. kAnswerReplace when Save may go on.
+int AskAboutChangedFile(Window mainWindow) {
+    if (!CurrentFileChangedOnDisk())
+        return kAnswerReplace;
+    char question[kFilePathSize + 96];
+    std::snprintf(question, sizeof question,
+                  "%s was changed by another program since it was opened. Replace it with "
+                  "this listing?",
+                  CurrentFilePath());
+    return AskMessageBox(mainWindow, question, MessageIcon::Warning, kReplaceButtons, kAnswerSaveAs,
+                         kAnswerCancel);
+}
 
 } // namespace
 
@@ -41,7 +68,7 @@ void UpdateWindowTitle(Window mainWindow) {
 }
 
 int SaveListingUnderNewName(Window mainWindow) {
-    if (SaveListingAs(mainWindow) != 1)
+    if (!CommitPendingEdit() || SaveListingAs(mainWindow) != 1)
         return 0;
     SetMenuItemEnabled(GetWindowMenu(mainWindow), kCmdSave, true);
     SetTitleNaming(TitleNaming::Saved);
@@ -50,13 +77,24 @@ int SaveListingUnderNewName(Window mainWindow) {
 }
 
 int SaveListing(Window mainWindow) {
+    if (!CommitPendingEdit())
+        return 0;
     // A listing that belongs to no file is saved under a name asked for.
     if (CurrentFilePath()[0] == '\0')
         return SaveListingUnderNewName(mainWindow);
-    return WriteListingFile(mainWindow);
+    switch (AskAboutChangedFile(mainWindow)) {
+    case kAnswerReplace:
+        return WriteListingFile(mainWindow);
+    case kAnswerSaveAs:
+        return SaveListingUnderNewName(mainWindow);
+    default:
+        return 0; // nothing written; the listing keeps its unsaved mark
+    }
 }
 
 bool AskToSaveChanges(Window mainWindow) {
+    if (!CommitPendingEdit())
+        return false;
     if (!HasUnsavedChanges())
         return true;
     char question[kFilePathSize + 32];

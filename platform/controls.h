@@ -178,5 +178,8 @@ bool SortListRows(Window list, ListCompare compare, long column);
 // In-place edits of the first column hold at most `bytes` bytes of UTF-8
 // (never half a character), as a field with a text limit does.
 void SetListEditLimit(Window list, int bytes);
+// Ends an in-place edit that is open as Enter would: the owner hears
+// ListLabelEdited before this returns. false when no edit was open.
+bool CommitListEdit(Window list);
 ListMode GetListMode(Window list);
 void SetListMode(Window list, ListMode mode);

@@ -7,5 +7,6 @@
 #include "platform/dialog_buttons.h"
 #include "platform/file_dialog.h"
 #include "platform/files.h"
+#include "platform/program_end.h"
 #include "platform/resources.h"
 #include "platform/window.h"

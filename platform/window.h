@@ -25,6 +25,7 @@ enum class MessageKind {
     PageDeactivate, // a page stops being current; answer true to accept
     PageApply,      // Apply or OK; answer true to accept
     PageCancel,     // Cancel, Escape or the close box
+    Timer,          // id = the number given to StartWindowTimer
 };
 
 // Notification codes of commands, each its own value.
@@ -118,6 +119,11 @@ struct ChildMove {
     bool keepPlace; // true: only the size changes
 };
 bool MoveChildren(std::span<const ChildMove> moves);
+
+// After `milliseconds` (0: as soon as the events waiting now are handled)
+// the window's handler hears Timer with `id`, once; nothing when the window
+// is gone by then.
+void StartWindowTimer(Window window, int id, int milliseconds);
 
 // The message loop runs until a quit request and returns its code.
 int RunMessageLoop();

@@ -205,9 +205,14 @@ void FitColumnsToFont(QFileDialog* dialog) {
         WidestSample(metrics, DateSamples()) + margin,
     };
     ShowColumnsWhole(dialog, view, widths);
-    // The dialog lays its views out for good only when it shows.
-    QTimer::singleShot(0, dialog,
-                       [dialog, view, widths] { ShowColumnsWhole(dialog, view, widths); });
+    // The dialog lays its views out for good only when it shows; grown then,
+    // it is placed again.
+    QTimer::singleShot(0, dialog, [dialog, view, widths] {
+        const QSize before = dialog->size();
+        ShowColumnsWhole(dialog, view, widths);
+        if (dialog->size() != before)
+            CentreOverOwner(dialog);
+    });
 }
 
 // Copies whole or not at all: a path cut short would name another file.
@@ -261,6 +266,7 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
     if (request.options & kShowHelp)
         AddHelpButton(dialog, request, save);
     FitColumnsToFont(dialog);
+    CentreOverOwner(dialog);
 
     int answer = dialog->exec();
     if (dialog == nullptr)

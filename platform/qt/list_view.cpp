@@ -1,6 +1,7 @@
 // The list view: four view modes over one model of rows whose texts are asked
 // of the owner when drawn; column clicks, owner-driven sorting and in-place
 // editing of the first column.
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -184,11 +185,33 @@ class IconsDelegate : public ListDelegate {
     const ListMode* mode_;
 };
 
+// The in-place editor of either view, ended from outside the view.
+class EditCommitter {
+  public:
+    // Commits an open editor's text as Enter does and closes it; false when
+    // none is open.
+    virtual bool CommitOpenEditor() = 0;
+
+  protected:
+    ~EditCommitter() = default;
+};
+
 // What both views do about in-place editing: remember the row being edited
 // and tell the owner when the edit is cancelled.
-template <typename View> class EditingView : public View {
+template <typename View> class EditingView : public View, public EditCommitter {
   public:
     EditingView(ListViewWidget* list, QWidget* parent) : View(parent), list_(list) {}
+
+    bool CommitOpenEditor() override {
+        if (this->state() != QAbstractItemView::EditingState || !editingIndex_.isValid())
+            return false;
+        QWidget* editor = this->indexWidget(editingIndex_);
+        if (editor == nullptr)
+            return false;
+        this->commitData(editor);
+        this->closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+        return true;
+    }
 
   protected:
     bool edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger,
@@ -196,6 +219,7 @@ template <typename View> class EditingView : public View {
         bool started = View::edit(index, trigger, event);
         if (started && index.isValid()) {
             editingTag_ = static_cast<ListModel*>(this->model())->Tag(index.row());
+            editingIndex_ = index;
             // The editor gives back the cell's own bytes while it shows them.
             if (auto* editor = qobject_cast<QLineEdit*>(this->indexWidget(index))) {
                 ShowControlBytes(editor, list_->AskCellText(editingTag_, 0));
@@ -230,6 +254,7 @@ template <typename View> class EditingView : public View {
   private:
     ListViewWidget* list_;
     long editingTag_ = -1;
+    QPersistentModelIndex editingIndex_;
 };
 
 ListViewWidget* AsList(Window window) {
@@ -494,6 +519,15 @@ void ListViewWidget::FitColumns() {
     }
 }
 
+bool ListViewWidget::CommitEdit() {
+    auto* view = dynamic_cast<EditCommitter*>(CurrentView());
+    if (view == nullptr || !view->CommitOpenEditor())
+        return false;
+    // The owner hears of the edit now, not on the loop's next turn.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    return true;
+}
+
 void ListViewWidget::ScrollToSelection() {
     int row = SelectedRow();
     if (row >= 0)
@@ -633,6 +667,11 @@ void SetListMode(Window list, ListMode mode) {
     ListViewWidget* view = AsList(list);
     if (view != nullptr && view->Mode() != mode)
         view->SetMode(mode);
+}
+
+bool CommitListEdit(Window list) {
+    ListViewWidget* view = AsList(list);
+    return view != nullptr && view->CommitEdit();
 }
 
 void SetListEditLimit(Window list, int bytes) {

@@ -41,6 +41,9 @@ class ListViewWidget : public QWidget {
 
     // Asks the owner for a cell's text, as drawing does.
     QByteArray AskCellText(long tag, int column);
+    // Ends an open in-place edit as Enter would; the owner has heard of it
+    // when this returns. false when no edit was open.
+    bool CommitEdit();
     // Tells the owner of an in-place edit; null text: the edit was cancelled.
     // Whether the owner refused the text.
     bool TellLabelEdited(long tag, const QByteArray* text);

@@ -40,6 +40,9 @@ std::unique_ptr<QMessageBox> MakeBox(Window owner, const char* text, MessageIcon
                                              TextFromBytes(text != nullptr ? text : ""),
                                              QMessageBox::NoButton, parent);
     box->setTextFormat(Qt::PlainText);
+    // A question to answer: nothing to minimise or maximise.
+    box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowCloseButtonHint);
     // With an owner only the owner waits; without one the whole program does.
     box->setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     return box;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <signal.h>
 #include <unistd.h>
 
 #include "platform/command_line.h"
@@ -121,6 +122,9 @@ int RunProgram(int argc, char** argv, const ProgramResources* resources, Program
         std::fprintf(stderr, "%s: cannot open a display\n", program);
         return 1;
     }
+    // A write past the file-size limit fails as any failed write does,
+    // instead of ending the program with the unsaved listing.
+    signal(SIGXFSZ, SIG_IGN);
     startingProgram = program;
     previousHandler = qInstallMessageHandler(StartupMessageHandler);
     int appArgc = argc;
@@ -163,6 +167,10 @@ int RunMessageLoop() {
     runningLoop = outer;
     quitPending = false;
     return code;
+}
+
+bool MessageLoopRunning() {
+    return runningLoop != nullptr;
 }
 
 void RequestQuit(int code) {

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <vector>
 
@@ -104,8 +105,17 @@ class PropertySheet : public HandlerClosedDialog {
         if (switching_ || index == current_ || index < 0)
             return;
         ShowPage(current_);
-        if (Send(current_, MessageKind::PageDeactivate) == 0)
-            return; // refused: the old page stays
+        if (Send(current_, MessageKind::PageDeactivate) == 0) {
+            // Refused: the old page stays. A change made with Ctrl+Tab gives
+            // the tab bar the focus when no widget holds it (the refusal's
+            // message just gone), so the field the page chose takes it back.
+            QPointer<QWidget> chosen = focusWidget();
+            QTimer::singleShot(0, this, [chosen] {
+                if (chosen != nullptr)
+                    chosen->setFocus(Qt::OtherFocusReason);
+            });
+            return;
+        }
         ShowPage(index);
         if (!initialised_[index])
             InitialisePage(index);

@@ -184,3 +184,34 @@ QIcon LoadImageIcon(Instance instance, ResourceRef id) {
 QKeySequence ShortcutKeys(const ShortcutEntry& entry) {
     return QKeySequence::fromString(QString::fromLatin1(entry.keys), QKeySequence::PortableText);
 }
+
+void CentreOverOwner(QWidget* dialog) {
+    QWidget* owner = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
+    QScreen* screen = owner != nullptr ? owner->screen() : dialog->screen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    QMargins frame;
+    if (owner != nullptr && owner->isVisible()) {
+        const QRect outer = owner->frameGeometry();
+        const QRect inner = owner->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    }
+    QRect box(QPoint(0, 0), dialog->size());
+    box.moveCenter(owner != nullptr ? owner->geometry().center() : area.center());
+    QRect outer = box.marginsAdded(frame);
+    // The right and bottom edges first, so that a dialog larger than the
+    // screen keeps its title bar on it.
+    if (outer.right() > area.right())
+        outer.moveRight(area.right());
+    if (outer.bottom() > area.bottom())
+        outer.moveBottom(area.bottom());
+    if (outer.left() < area.left())
+        outer.moveLeft(area.left());
+    if (outer.top() < area.top())
+        outer.moveTop(area.top());
+    // Placed by its inside, which the desktop keeps where it is asked to
+    // be, framed or not yet.
+    dialog->setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), dialog->size()));
+}

@@ -44,6 +44,14 @@ int WidgetControlId(QWidget* widget); // -1 when it has none
 void SetWidgetInstance(QWidget* widget, Instance instance);
 Instance WidgetInstance(QWidget* widget); // searched up through the parents
 
+// Places a dialog that is about to show centred over its owner's window,
+// moved as little as it takes to stand whole on the screen, its title bar
+// included (the desktop's decorations taken to be the owner's).
+void CentreOverOwner(QWidget* dialog);
+
+// Whether a message loop of RunMessageLoop is running.
+bool MessageLoopRunning();
+
 // The nearest ancestor (or the widget itself) that has a handler.
 QWidget* HandlerWidget(QWidget* widget);
 

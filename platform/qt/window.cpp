@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QVariant>
 #include <QWindow>
 
@@ -319,6 +320,18 @@ long DefaultWindowProc(Window window, const Message& message) {
     if (message.kind == MessageKind::Close)
         DestroyWindow(window);
     return 0;
+}
+
+void StartWindowTimer(Window window, int id, int milliseconds) {
+    QWidget* widget = AsWidget(window);
+    if (widget == nullptr)
+        return;
+    // The widget as the context: a timer of a window that is gone never fires.
+    QTimer::singleShot(qMax(0, milliseconds), widget, [widget, id] {
+        Message message{MessageKind::Timer};
+        message.id = id;
+        SendToWidget(widget, message);
+    });
 }
 
 // --- Showing and painting ---------------------------------------------------

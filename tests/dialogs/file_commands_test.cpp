@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "dialogs/dialogs.h"
@@ -72,8 +75,12 @@ TEST_F(FileCommands, TheSampleOpensAndSavesToTheSameBytes) {
     for (int i = 0; i < CityCount(); ++i) // every house of the sample has its city
         EXPECT_GT(CityAt(i).houseCount, 0) << CityAt(i).name;
 
+    // Another program's change is replaced once the user says so.
     WriteFile(copy, "overwritten");
+    ModalScript script;
+    script.Answer("Replace");
     SendCommand(kSaveCommand);
+    EXPECT_EQ(script.Messages().size(), 1);
     EXPECT_EQ(ReadFile(copy), sample);
 }
 
@@ -195,6 +202,49 @@ TEST_F(FileCommands, AFileThatCannotBeCreatedIsNamedAndNothingElseChanges) {
     EXPECT_NE(script.MessageOwners()[0], nullptr);
 }
 
+// A path that is no valid UTF-8 (a Latin-1 name) opens from the command line
+// and saves back to the same file, like any other.
+TEST_F(FileCommands, APathThatIsNoUtf8OpensAndSavesLikeAnyOther) {
+    const std::string path = folder_.Path().string() + "/caf\xe9.txt";
+    WriteFile(std::filesystem::path(path), kSmallListing);
+    ModalScript script;
+    EXPECT_EQ(OpenListingFileAt(appState.mainWindow, path.c_str()), 1);
+    EXPECT_TRUE(script.Messages().isEmpty()) << script.Messages().join('\n').toStdString();
+    EXPECT_EQ(CurrentFilePath(), path);
+    EXPECT_EQ(CityCount(), 1);
+    AddCity("Hilltop");
+    SendCommand(kSaveCommand);
+    EXPECT_TRUE(script.Messages().isEmpty()) << script.Messages().join('\n').toStdString();
+    EXPECT_EQ(ReadFile(std::filesystem::path(path)), ComposedListing().toStdString());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()),
+                            std::filesystem::directory_iterator{}),
+              1)
+        << "the save left another file beside it";
+}
+
+// A file that may be written in a folder that takes no new file cannot be
+// replaced whole: the message says to save it elsewhere, and the file stays.
+TEST_F(FileCommands, AFolderThatTakesNoNewFileSaysToUseSaveAs) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "a folder's permissions do not bind root";
+    const QString folder = PathIn("closed");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString path = folder + "/homes.txt";
+    WriteFile(path, kSmallListing);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    LoadListing(kSmallListing);
+    AddCity("Hilltop");
+    SetCurrentFilePath(path.toUtf8().constData());
+    ModalScript script;
+    SendCommand(kSaveCommand);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(script.Messages(), QStringList{"Cannot save " + path +
+                                             ": its folder does not allow new files. Use Save "
+                                             "As to save it elsewhere."});
+    EXPECT_EQ(ReadFile(path), kSmallListing);
+    EXPECT_TRUE(HasUnsavedChanges());
+}
+
 // Save before any Open or Save As, and after New, asks for a file as Save As
 // does; the last file is never written with the new listing.
 TEST_F(FileCommands, SaveWithNoFileRunsSaveAs) {
@@ -298,7 +348,8 @@ TEST_F(FileCommands, LongPathsOpenAndSaveAndTooLongOnesAreNamed) {
     EXPECT_TRUE(RunWithPastedFile(kOpenCommand, path).isEmpty());
     EXPECT_EQ(CurrentFilePath(), path.toStdString());
     EXPECT_EQ(TitleText(), path.chopped(4).toStdString());
-    WriteFile(path, "overwritten");
+    // Gone meanwhile: Save writes it again without a question.
+    ASSERT_TRUE(QFile::remove(path));
     {
         ModalScript save;
         SendCommand(kSaveCommand);
@@ -320,6 +371,51 @@ TEST_F(FileCommands, LongPathsOpenAndSaveAndTooLongOnesAreNamed) {
     EXPECT_EQ(OpenListingFileAt(appState.mainWindow, tooLong.toUtf8().constData()), 0);
     EXPECT_EQ(atStart.Messages(), QStringList({"The file name is too long."}));
     EXPECT_EQ(CurrentFilePath(), other.toStdString());
+}
+
+// A file that reads otherwise than it stands is named once after Open, with
+// the first lines that change and what is kept of them; the file is left as
+// it is. A file that reads back as it stands says nothing.
+TEST_F(FileCommands, OpenWarnsOfWhatTheListingCannotKeep) {
+    struct Case {
+        const char* file;
+        const char* shown; // null: nothing is said
+    };
+    const Case cases[] = {
+        {"1\nNew York\n0\n", "Line 2: New"},
+        {"1\nA\n1\n1 Elm,A,950,3,2,Ann,555 0101 ext 9\n", "Line 4: 1 Elm,A,950,3,2,Ann,555"},
+        {"1\nA\n1\n1 Elm,A,99999999999,3,2,Ann,5\n", "Line 4: 1 Elm,A,2147483647,3,2,Ann,5"},
+        {"1\nA\n1\n1 Elm,A,9,3,2,Ann,5\n2 Elm,A,9,3,2,Ann,5\n", "Line 5: dropped"},
+        {"1\nA\n2\n1 Elm,A,9,3,2,Ann,5\n", "Line 5: ,,0,0,0,,"},
+        {"2\nA B\nC D\n0\n", "Line 2: A\nLine 3: C"},
+        {"1\r\nA\r\n1\r\n1 Elm,A,9,3,2,Ann,5\r\n", nullptr}, // CRLF reads back
+        {"1\nA\n0", nullptr},                                // no last line feed
+        {"1\nA\n0\n\n\n", nullptr},                          // empty lines at the end
+    };
+    const QString path = PathIn("read.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteFile(path, c.file);
+        QList<QWidget*> owners;
+        const QStringList messages = RunWithFile(kOpenCommand, path, &owners);
+        EXPECT_EQ(CurrentFilePath(), path.toStdString());
+        EXPECT_EQ(ReadFile(path), QByteArray(c.file)) << "the file was changed";
+        if (c.shown == nullptr) {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+            continue;
+        }
+        EXPECT_EQ(messages, QStringList{"Some of " + path +
+                                        " cannot be kept as it stands: saving it will change "
+                                        "it.\n\n" +
+                                        QString::fromUtf8(c.shown)});
+        EXPECT_EQ(owners, QList<QWidget*>{Frame()});
+    }
+    // The sample, also with CRLF line ends.
+    QByteArray sample = ReadFile(QStringLiteral(SAMPLE_LISTING));
+    for (const QByteArray& text : {sample, sample.replace("\n", "\r\n")}) {
+        WriteFile(path, text);
+        EXPECT_TRUE(RunWithFile(kOpenCommand, path).isEmpty());
+    }
 }
 
 } // namespace

@@ -130,6 +130,8 @@ TEST_F(HouseSheet, AChangeOfCityMovesTheTally) {
     EXPECT_EQ(Tallies(), "1 0 3 ");
 }
 
+// Apply marks the change at once ("*" while the sheet is open); the Cancel
+// that puts everything back takes the mark away again.
 TEST_F(HouseSheet, CancelPutsBackWhatBothPagesShowedFirstEvenAfterApply) {
     for (bool apply : {true, false}) {
         SCOPED_TRACE(apply ? "Apply, then Cancel" : "Cancel");
@@ -137,7 +139,7 @@ TEST_F(HouseSheet, CancelPutsBackWhatBothPagesShowedFirstEvenAfterApply) {
         SelectHouse(0);
         const std::string before = Describe(HouseAt(0));
         const std::string talliesBefore = Tallies();
-        std::string applied, talliesApplied;
+        std::string applied, talliesApplied, titleApplied;
         ModalScript script;
         script.Then([&](QWidget* sheet) {
             TypeText(sheet, kAddressField, "2 Shore Road");
@@ -149,6 +151,7 @@ TEST_F(HouseSheet, CancelPutsBackWhatBothPagesShowedFirstEvenAfterApply) {
                 ClickButtonLabelled(sheet, "Apply");
                 applied = Describe(HouseAt(0));
                 talliesApplied = Tallies();
+                titleApplied = TitleText();
             }
             ClickButtonLabelled(sheet, "Cancel");
         });
@@ -156,9 +159,12 @@ TEST_F(HouseSheet, CancelPutsBackWhatBothPagesShowedFirstEvenAfterApply) {
         if (apply) {
             EXPECT_EQ(applied, "2 Shore Road|Riverton|999|-1|2|Ann Smith|555-99");
             EXPECT_EQ(talliesApplied, "0 1 3 ");
+            EXPECT_EQ(titleApplied, "Domivale Sample*");
         }
         EXPECT_EQ(Describe(HouseAt(0)), before);
         EXPECT_EQ(Tallies(), talliesBefore);
+        EXPECT_FALSE(HasUnsavedChanges());
+        EXPECT_EQ(TitleText(), "Domivale Sample");
     }
 }
 

@@ -33,7 +33,7 @@ std::string Composed() {
 }
 
 enum class Where { AddCity, AddHouse, HousePage, AgentPage };
-enum class Press { Ok, Apply, OtherPage };
+enum class Press { Ok, Apply, OtherPage, CtrlTab, CtrlShiftTab };
 
 QLineEdit* EditOf(QWidget* control) {
     if (auto* combo = qobject_cast<QComboBox*>(control))
@@ -89,6 +89,13 @@ TEST_F(TypedInput, FieldsRefuseWhatTheFileCannotCarryAndTrimTheRest) {
          nullptr},
         {Where::AddCity, kCityField, "\tHilltop ", Press::Ok, nullptr, "Hilltop"},
         {Where::AddCity, kCityField, "", Press::Ok, nullptr, ""}, // reads back as it is
+        {Where::AddCity, kCityField, " deleted", Press::Ok,
+         "deleted is reserved: choose another city name.", nullptr},
+        {Where::AddCity, kCityField, "Deleted", Press::Ok, nullptr, "Deleted"},
+        {Where::AddHouse, kCityField, "deleted", Press::Ok,
+         "deleted is reserved: choose another city name.", nullptr},
+        {Where::HousePage, kCityField, "deleted ", Press::Apply,
+         "deleted is reserved: choose another city name.", nullptr},
         {Where::AddHouse, kAddressField, "3 Elm, Apt 2", Press::Ok,
          "The address cannot hold a comma.", nullptr},
         {Where::AddHouse, kAddressField, " \t ", Press::Ok, "The address cannot be empty.",
@@ -117,6 +124,12 @@ TEST_F(TypedInput, FieldsRefuseWhatTheFileCannotCarryAndTrimTheRest) {
          nullptr},
         {Where::HousePage, kCityField, "New York", Press::OtherPage, "The city must be one word.",
          nullptr},
+        {Where::HousePage, kCityField, "New York", Press::CtrlTab, "The city must be one word.",
+         nullptr},
+        {Where::HousePage, kPriceField, "12abc", Press::CtrlShiftTab,
+         "The price must be a whole number.", nullptr},
+        {Where::AgentPage, kAgentPhoneField, "555 0101", Press::CtrlShiftTab,
+         "The phone number must be one word.", nullptr},
         {Where::HousePage, kBedroomsField, "x", Press::Apply,
          "The number of bedrooms must be a whole number.", nullptr},
         {Where::HousePage, kPriceField, " 300 ", Press::Apply, nullptr, "300"},
@@ -160,6 +173,11 @@ TEST_F(TypedInput, FieldsRefuseWhatTheFileCannotCarryAndTrimTheRest) {
                 ClickButtonLabelled(dialog, "OK");
             else if (c.press == Press::Apply)
                 ClickButtonLabelled(dialog, "Apply");
+            else if (c.press == Press::CtrlTab || c.press == Press::CtrlShiftTab)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                                c.press == Press::CtrlTab
+                                    ? Qt::ControlModifier
+                                    : Qt::ControlModifier | Qt::ShiftModifier);
             else
                 ChooseTab(dialog, 1 - page);
             if (dialog->isVisible() && c.message != nullptr) {

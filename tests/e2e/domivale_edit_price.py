@@ -2,8 +2,11 @@
 
 Open a copy of the sample listing, choose the top city in the tree, select
 the last house in the list, open House Properties through the list's
-context-menu key, type a new price, OK, File > Save: the file holds the new
-price in that house's line and every other byte as it was.
+context-menu key, type a price that is no number and press Ctrl+Tab: the
+page change is refused with a message, and once it is gone the price field
+has the keys with its text selected, so the new price typed replaces it.
+OK, File > Save: the file holds the new price in that house's line and
+every other byte as it was.
 
 usage: domivale_edit_price.py WORKDIR DOMIVALE SAMPLE
 """
@@ -14,6 +17,7 @@ import shutil
 from xsession import Failure, Program, XServer, keep_screen_on_failure, run_scenario, wait_until
 
 NEW_PRICE = "301500"
+MESSAGE_CAPTION = "domivale"  # message boxes bear the program's name
 
 
 def read(path):
@@ -76,6 +80,12 @@ def scenario(workdir, args):
         # The address field has the focus; the price is two fields on.
         sheet.focus()
         x.key("Tab", "Tab", "ctrl+a")
+        x.type("12abc")
+        x.key("ctrl+Tab")
+        x.wait_window(MESSAGE_CAPTION)
+        x.key("Return")
+        x.wait_window_gone(MESSAGE_CAPTION)
+        x.wait_keyboard("House Listing Properties")
         x.type(NEW_PRICE)
         x.key("Return")
         x.wait_window_gone("House Listing Properties")

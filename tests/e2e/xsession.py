@@ -235,6 +235,8 @@ class XServer:
         # What the programs remember (the file dialogs' last folder) stays
         # in the test's own folder, fresh for every run.
         env["XDG_CONFIG_HOME"] = os.path.join(self.workdir, "config")
+        # So do the recovery copies of unsaved listings.
+        env["XDG_STATE_HOME"] = os.path.join(self.workdir, "state")
         if extra:
             env.update(extra)
         return env

@@ -37,7 +37,8 @@ bool Parses(const std::string& text) {
 }
 
 // The child: faults_save_driver MODE PATH on the offscreen platform, its
-// output on a pipe, an optional file-size limit with SIGXFSZ ignored.
+// output on a pipe, an optional file-size limit (the program itself must
+// turn the signal it raises into a failed write).
 class Driver {
   public:
     Driver(const char* mode, const fs::path& target, rlim_t fileSizeLimit = RLIM_INFINITY) {
@@ -51,7 +52,6 @@ class Driver {
             close(fds[0]);
             close(fds[1]);
             if (fileSizeLimit != RLIM_INFINITY) {
-                signal(SIGXFSZ, SIG_IGN);
                 rlimit limit{fileSizeLimit, fileSizeLimit};
                 setrlimit(RLIMIT_FSIZE, &limit);
             }

@@ -222,16 +222,19 @@ TEST_F(OpenFaults, RandomBytesAndNulBytesAreRefusedOrReadWhole) {
         WriteFile(path, c.content);
         const QStringList messages = Open(path);
         const QString notAListing = path + " is not a listing file.";
+        // A file read says what the listing cannot keep of it.
+        const QString readWithChanges = "Some of " + path + " cannot be kept as it stands";
         if (c.mustBeRefused) {
             EXPECT_EQ(messages, QStringList({notAListing}));
             ExpectAsBefore();
-        } else if (!messages.isEmpty()) {
+        } else if (!messages.isEmpty() && !messages[0].startsWith(readWithChanges)) {
             EXPECT_EQ(messages.size(), 1);
             EXPECT_TRUE(messages[0] == kCitiesRefused || messages[0] == kHousesRefused ||
                         messages[0] == notAListing)
                 << messages[0].toStdString();
             ExpectAsBefore();
         } else {
+            EXPECT_LE(messages.size(), 1);
             ExpectReadWhole(path);
         }
         // Back to the earlier listing for the next case.

@@ -1,6 +1,7 @@
 // A child process for the save fault tests: domivale's real Save
-// (WriteListingFile) under conditions the parent sets up, such as a small
-// file-size limit, or a SIGKILL at any moment.
+// (WriteListingFile), run as the program runs (RunProgram), under conditions
+// the parent sets up, such as a small file-size limit, or a SIGKILL at any
+// moment.
 //
 //   faults_save_driver once PATH    one Save of the full listing to PATH; prints
 //                                   each message shown ("message: ...") and
@@ -31,25 +32,19 @@ void AnswerMessageBoxes() {
     box->done(QMessageBox::Ok);
 }
 
-} // namespace
+const char* mode = nullptr;
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s once|loop PATH\n", argv[0]);
-        return 2;
-    }
+int SaveEntry(Instance, ShowState) {
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, AnswerMessageBoxes);
     watcher.start(5);
 
-    SetCurrentFilePath(argv[2]);
-    if (std::strcmp(argv[1], "once") == 0) {
+    if (std::strcmp(mode, "once") == 0) {
         MakeSaveFaultListing(0);
         std::printf("result: %d\n", WriteListingFile(nullptr));
         return 0;
     }
-    if (std::strcmp(argv[1], "loop") == 0) {
+    if (std::strcmp(mode, "loop") == 0) {
         for (int n = 0;; ++n) {
             MakeSaveFaultListing(n % 2);
             if (WriteListingFile(nullptr) != 1)
@@ -59,4 +54,16 @@ int main(int argc, char** argv) {
         }
     }
     return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s once|loop PATH\n", argv[0]);
+        return 2;
+    }
+    mode = argv[1];
+    SetCurrentFilePath(argv[2]);
+    return RunProgram(argc, argv, nullptr, SaveEntry);
 }

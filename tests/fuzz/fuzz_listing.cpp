@@ -7,6 +7,7 @@
 //    file order, keep every tally equal to a fresh recount, and survive a
 //    round trip: composing what was read and reading it again gives the same
 //    tables and the same text.
+#include "listing/line_changes.h"
 #include "listing/listing_file.h"
 #include "listing/listing_store.h"
 
@@ -199,5 +200,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(gHeard.messages == 0, "reading the composed text showed a message");
     Check(SameListing(TheListing(), gRead), "composing and reading again changed the tables");
     Check(Compose() == composed, "composing twice gave different texts");
+
+    // What reading did not keep: none for the composed text itself; for the
+    // file, changes only at lines that exist, in order.
+    LineChange changes[8];
+    Check(FindChangedLines(composed.data(), composed.size(), composed.data(), composed.size(),
+                           changes, 8) == 0,
+          "the composed text differs from itself");
+    const int count = FindChangedLines(reinterpret_cast<const char*>(data), size, composed.data(),
+                                       composed.size(), changes, 8);
+    for (int i = 0; i < count && i < 8; ++i) {
+        Check(changes[i].line > (i == 0 ? 0 : changes[i - 1].line), "changes out of order");
+        Check(changes[i].kept == nullptr ||
+                  (changes[i].kept >= composed.data() &&
+                   changes[i].kept + changes[i].keptLength <= composed.data() + composed.size()),
+              "a change points outside the composed text");
+    }
     return 0;
 }

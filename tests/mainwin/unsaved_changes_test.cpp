@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <string>
 
 #include "dialogs/dialogs.h"
@@ -212,6 +213,78 @@ TEST_F(UnsavedChanges, SaveInTheQuestionWithoutAFileRunsSaveAs) {
     }
     EXPECT_EQ(CityCount(), 0);
     EXPECT_EQ(ReadFile(target), QByteArray("1\nHilltop\n0\n"));
+}
+
+// An address typed in place without Enter is committed before the question
+// and before Save; one that would be refused stops the command.
+TEST_F(UnsavedChanges, AnAddressTypedInPlaceCountsBeforeExitAndSave) {
+    struct Case {
+        int command;
+        const char* typed;
+        const char* refusal; // null: stored
+    };
+    const Case cases[] = {
+        {kExit, "Elm Street 99", nullptr},
+        {kSave, "Elm Street 98", nullptr},
+        {kCloseBox, "Elm Street 97", nullptr},
+        {kExit, "Elm, Rear", "The address cannot hold a comma."},
+        {kSave, " ", "The address cannot be empty."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (appState.mainWindow == nullptr) // the close box took the last one
+            DomivaleTest::SetUp();
+        MarkListingSaved();
+        WriteFile(first_, kFirst);
+        OpenFile(first_);
+        OpenTreeRoot();
+        ClickCity("Riverton");
+        ClickHouseRowAt(0);
+        QTreeView* view = ReportView();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F2);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : view->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e;
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        QPointer<QWidget> frame = Frame();
+
+        ModalScript script;
+        if (c.refusal == nullptr)
+            script.Answer("Save");
+        if (c.command == kCloseBox)
+            Frame()->close();
+        else if (c.command == kSave)
+            QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+        else
+            QTest::keyClick(editor, Qt::Key_Q, Qt::ControlModifier);
+        QApplication::processEvents();
+
+        if (c.refusal != nullptr) {
+            EXPECT_EQ(script.Messages(), QStringList{c.refusal});
+            EXPECT_EQ(ReadFile(first_), QByteArray(kFirst));
+            EXPECT_FALSE(frame.isNull());
+            EXPECT_FALSE(QuitWasRequested());
+            // The refused text goes back into its editor; Escape drops it.
+            QApplication::processEvents();
+            for (QLineEdit* e : view->findChildren<QLineEdit*>())
+                if (e->isVisible())
+                    QTest::keyClick(e, Qt::Key_Escape);
+            continue;
+        }
+        EXPECT_EQ(ReadFile(first_).split('\n')[3].split(',')[0], QByteArray(c.typed));
+        if (c.command == kExit) {
+            EXPECT_TRUE(QuitWasRequested());
+        }
+        if (c.command == kCloseBox) {
+            EXPECT_TRUE(frame.isNull());
+            appState.mainWindow = nullptr;
+            EXPECT_TRUE(QuitWasRequested());
+        }
+    }
 }
 
 TEST_F(UnsavedChanges, NothingIsAskedWithoutChanges) {

@@ -1,7 +1,8 @@
 // Entry of the in-process GUI tests: one QApplication for the whole program,
 // then every GoogleTest case runs on the user-interface thread. The program
-// gets an empty configuration folder of its own, removed at the end, so that
-// what one run remembers (the file dialogs' last folder) reaches no other.
+// gets empty configuration and state folders of its own, removed at the end,
+// so that what one run remembers (the file dialogs' last folder, recovery
+// copies) reaches no other.
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,7 +10,9 @@
 
 int main(int argc, char** argv) {
     TempFolder config;
-    if (config.Path().empty() || !qputenv("XDG_CONFIG_HOME", QFile::encodeName(QtPath(config))))
+    TempFolder state;
+    if (config.Path().empty() || !qputenv("XDG_CONFIG_HOME", QFile::encodeName(QtPath(config))) ||
+        state.Path().empty() || !qputenv("XDG_STATE_HOME", QFile::encodeName(QtPath(state))))
         return 1;
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
