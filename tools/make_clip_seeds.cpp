@@ -3,7 +3,8 @@
 // frames that repeat; clips of each codec FFmpeg encodes that a clip may
 // use (B-frames where the codec has them); and for the codecs it cannot
 // encode (Indeo, MPEG-4 version 1), an MPEG-4 clip that names them, so that
-// the fuzzer reaches their decoders.
+// the fuzzer reaches their decoders; and the clips of tests/data/clips,
+// each of which once made the decoder fail.
 //
 //   make_clip_seeds DIR
 #include "tools/clip_pictures.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -167,6 +169,21 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: cannot write\n", renamed.c_str());
             ok = false;
         }
+    }
+    // The clips that once made the decoder fail, kept in the tests' data.
+    std::error_code copyError;
+    for (const auto& found : std::filesystem::directory_iterator(FOUND_CLIPS, copyError)) {
+        const auto to =
+            std::filesystem::path(argv[1]) / ("found-" + found.path().filename().string());
+        if (!std::filesystem::copy_file(
+                found.path(), to, std::filesystem::copy_options::overwrite_existing, copyError)) {
+            std::fprintf(stderr, "%s: cannot copy\n", to.c_str());
+            ok = false;
+        }
+    }
+    if (copyError) {
+        std::fprintf(stderr, "%s: %s\n", FOUND_CLIPS, copyError.message().c_str());
+        ok = false;
     }
     return ok ? 0 : 1;
 }

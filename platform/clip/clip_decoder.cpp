@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -125,12 +126,14 @@ struct ClipDecoder::Impl {
     bool awaitingKey = false;
     bool paletteDue = false; // the run's first packet carries the palette in force
     int decoded = -1;        // the entry whose picture `frame` holds, -1 for none
+    int firstPicture = 0;    // the entry of the first picture decoding from the start gives
 
     enum class Step { kOn, kGot, kPassed, kMissedKey, kFailed };
 
     ClipFault Open(const char* path, std::string* codecName);
     ClipFault OpenInput(const std::string& name, std::string* codecName);
     ClipFault OpenCodec(std::string* codecName);
+    bool StartCodec(const AVCodec* decoder);
     bool MakeIndex(int fd);
     void NotePalette(int entry, const AVPacket& from);
     bool AddPalette(int entry);
@@ -169,8 +172,10 @@ ClipFault ClipDecoder::Impl::Open(const char* path, std::string* codecName) {
         return fault;
     QImage first;
     QRegion whole;
-    return MakeIndex(file.fd) && Picture(0, &first, &whole) ? ClipFault::kNone
-                                                            : ClipFault::kDamaged;
+    if (!MakeIndex(file.fd) || !Picture(0, &first, &whole))
+        return ClipFault::kDamaged;
+    firstPicture = decoded;
+    return ClipFault::kNone;
 }
 
 ClipFault ClipDecoder::Impl::OpenInput(const std::string& name, std::string* codecName) {
@@ -218,22 +223,27 @@ ClipFault ClipDecoder::Impl::OpenCodec(std::string* codecName) {
         *codecName = CodecLongName(par->codec_id);
         return ClipFault::kUnsupportedCodec;
     }
-    codec.reset(FFmpeg().avcodec_alloc_context3(decoder));
     frame.reset(FFmpeg().av_frame_alloc());
     spare.reset(FFmpeg().av_frame_alloc());
     packet.reset(FFmpeg().av_packet_alloc());
-    if (!codec || !frame || !spare || !packet)
+    if (!frame || !spare || !packet)
         return ClipFault::kDamaged;
-    if (FFmpeg().avcodec_parameters_to_context(codec.get(), par) < 0)
-        return ClipFault::kDamaged;
+    return StartCodec(decoder) ? ClipFault::kNone : ClipFault::kDamaged;
+}
+
+// A decoder in the state it has before its first packet.
+bool ClipDecoder::Impl::StartCodec(const AVCodec* decoder) {
+    running = false;
+    decoded = -1;
+    codec.reset(FFmpeg().avcodec_alloc_context3(decoder));
+    if (!codec ||
+        FFmpeg().avcodec_parameters_to_context(codec.get(), format->streams[stream]->codecpar) < 0)
+        return false;
     codec->pkt_timebase = timeBase;
     codec->thread_count = 1; // decoding stays on the caller's thread
     FFmpegOptions options;
-    if (!options.Set("codec_whitelist", kClipDecoders))
-        return ClipFault::kDamaged;
-    return FFmpeg().avcodec_open2(codec.get(), decoder, options.Address()) >= 0
-               ? ClipFault::kNone
-               : ClipFault::kDamaged;
+    return options.Set("codec_whitelist", kClipDecoders) &&
+           FFmpeg().avcodec_open2(codec.get(), decoder, options.Address()) >= 0;
 }
 
 // From the file's own index, or from one scan of a file that has none. The
@@ -324,6 +334,10 @@ ClipDecoder::Impl::Step ClipDecoder::Impl::Receive(int target) {
         } else if (spare->pkt_dts != AV_NOPTS_VALUE) {
             const int sent = FindClipEntry(index, spare->pkt_dts);
             entry = sent >= 0 ? sent - ReorderDelay(codec.get()) : -1;
+            // From the clip's start no picture comes before the first: a
+            // delay kept from before the seek would place it there.
+            if (sent >= 0 && runKey == 0 && lastPicture < 0 && entry < 0)
+                entry = 0;
         }
         const bool leading = awaitingKey && ReorderDelay(codec.get()) > 0 && !spare->key_frame;
         if (entry < runKey || entry <= lastPicture || entry >= static_cast<int>(index.size()) ||
@@ -430,11 +444,21 @@ bool ClipDecoder::Impl::Decode(int target) {
     int key = target;
     while (!index[key].key)
         --key;
+    bool renewed = false;
     for (int attempt = 0;; ++attempt) {
         const Step step = Run(key, target);
         if (step == Step::kGot)
             return true;
         running = false; // the next run starts afresh
+        if (key == 0 && !renewed) {
+            // A decoder keeps some state across a flush (its reorder delay,
+            // what it made of damaged headers): a fresh one gives what it
+            // gave when the clip was opened, frame 0 at least.
+            renewed = true;
+            if (!StartCodec(codec->codec))
+                return false;
+            continue;
+        }
         if ((step != Step::kPassed && step != Step::kMissedKey) || key == 0)
             return false;
         if (step == Step::kMissedKey || attempt > 0) {
@@ -450,7 +474,10 @@ bool ClipDecoder::Impl::Decode(int target) {
 bool ClipDecoder::Impl::Picture(int n, QImage* image, QRegion* changed) {
     if (n < 0 || n >= frameCount)
         return false;
-    const int target = ClipEntryAtOrBefore(index, index.front().timestamp + n);
+    // The slots before the first picture that decoding from the start gives
+    // show that picture.
+    const int target =
+        std::max(ClipEntryAtOrBefore(index, index.front().timestamp + n), firstPicture);
     if (target < 0 || !Decode(target))
         return false;
     if (frame->width != width || frame->height != height)

@@ -366,3 +366,26 @@ TEST_F(ClipFaults, AbsurdSizesAndCountsAreRefusedAndMemoryStaysBounded) {
 }
 
 } // namespace
+
+namespace {
+
+// Clips that fuzzing found, kept in the tests' data (and in the fuzzer's
+// seeds). frame0-after-reseek.avi: an MPEG-4 clip whose damaged headers make
+// its decoder raise its reorder delay on the way; after a seek back to the
+// start the delay it kept placed the first picture before the clip.
+TEST(FoundClips, FrameZeroDecodesAfterAnySeek) {
+    const std::string path = std::string(FOUND_CLIPS) + "/frame0-after-reseek.avi";
+    ClipDecoder clip;
+    ASSERT_TRUE(clip.Open(path.c_str()));
+    QImage image;
+    for (int n : {0, 0, 3, 0, 2, 0, 1, 0, 3, 2, 1, 0}) {
+        SCOPED_TRACE(n);
+        if (n == 0)
+            ASSERT_TRUE(clip.DecodeFrame(0, &image));
+        else
+            clip.DecodeFrame(n, &image);
+        EXPECT_EQ(image.size(), QSize(clip.Width(), clip.Height()));
+    }
+}
+
+} // namespace
