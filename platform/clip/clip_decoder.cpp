@@ -128,9 +128,12 @@ struct ClipDecoder::Impl {
     int decoded = -1;        // the entry whose picture `frame` holds, -1 for none
     int firstPicture = 0;    // the entry of the first picture decoding from the start gives
 
-    enum class Step { kOn, kGot, kPassed, kMissedKey, kFailed };
+    std::function<bool()> stop; // asked between packets: give up at once
+    bool Stopped() const { return stop && stop(); }
 
-    ClipFault Open(const char* path, std::string* codecName);
+    enum class Step { kOn, kGot, kPassed, kMissedKey, kFailed, kStopped };
+
+    ClipFault Open(const char* path, std::string* codecName, QImage* first);
     ClipFault OpenInput(const std::string& name, std::string* codecName);
     ClipFault OpenCodec(std::string* codecName);
     bool StartCodec(const AVCodec* decoder);
@@ -146,7 +149,7 @@ struct ClipDecoder::Impl {
     bool Picture(int n, QImage* image, QRegion* changed);
 };
 
-ClipFault ClipDecoder::Impl::Open(const char* path, std::string* codecName) {
+ClipFault ClipDecoder::Impl::Open(const char* path, std::string* codecName, QImage* first) {
     if (path == nullptr)
         return ClipFault::kNotFound;
     // Looked at before it is opened: opening a named pipe or a device could
@@ -170,9 +173,8 @@ ClipFault ClipDecoder::Impl::Open(const char* path, std::string* codecName) {
         fault = OpenCodec(codecName);
     if (fault != ClipFault::kNone)
         return fault;
-    QImage first;
     QRegion whole;
-    if (!MakeIndex(file.fd) || !Picture(0, &first, &whole))
+    if (!MakeIndex(file.fd) || !Picture(0, first, &whole))
         return ClipFault::kDamaged;
     firstPicture = decoded;
     return ClipFault::kNone;
@@ -401,6 +403,8 @@ ClipDecoder::Impl::Step ClipDecoder::Impl::Run(int key, int target) {
         return Step::kFailed;
     bool seeking = !onward;
     for (;;) {
+        if (Stopped())
+            return Step::kStopped; // where the decoder is stays known: it may go on
         if (FFmpeg().av_read_frame(format.get(), packet.get()) < 0)
             return Drain(target); // the end, or a read error
         if (packet->stream_index != stream || packet->size == 0) {
@@ -449,6 +453,8 @@ bool ClipDecoder::Impl::Decode(int target) {
         const Step step = Run(key, target);
         if (step == Step::kGot)
             return true;
+        if (step == Step::kStopped)
+            return false;
         running = false; // the next run starts afresh
         if (key == 0 && !renewed) {
             // A decoder keeps some state across a flush (its reorder delay,
@@ -480,7 +486,7 @@ bool ClipDecoder::Impl::Picture(int n, QImage* image, QRegion* changed) {
         std::max(ClipEntryAtOrBefore(index, index.front().timestamp + n), firstPicture);
     if (target < 0 || !Decode(target))
         return false;
-    if (frame->width != width || frame->height != height)
+    if (frame->width != width || frame->height != height || Stopped())
         return false;
     return converter.Convert(*frame, image, changed);
 }
@@ -488,10 +494,13 @@ bool ClipDecoder::Impl::Picture(int n, QImage* image, QRegion* changed) {
 ClipDecoder::ClipDecoder() : impl_(std::make_unique<Impl>()) {}
 ClipDecoder::~ClipDecoder() = default;
 
-bool ClipDecoder::Open(const char* path) {
+bool ClipDecoder::Open(const char* path, QImage* first) {
     impl_ = std::make_unique<Impl>();
+    impl_->converter.CutOutBackground(cutOut_);
+    impl_->stop = stop_;
     codecName_.clear();
-    fault_ = impl_->Open(path, &codecName_);
+    QImage frame0;
+    fault_ = impl_->Open(path, &codecName_, first != nullptr ? first : &frame0);
     if (fault_ != ClipFault::kNone) {
         impl_ = std::make_unique<Impl>();
         return false;
@@ -521,5 +530,11 @@ bool ClipDecoder::DecodeFrame(int n, QImage* image, QRegion* changed) {
 }
 
 void ClipDecoder::CutOutBackground(bool on) {
+    cutOut_ = on;
     impl_->converter.CutOutBackground(on);
+}
+
+void ClipDecoder::SetStopCheck(std::function<bool()> stop) {
+    stop_ = std::move(stop);
+    impl_->stop = stop_;
 }

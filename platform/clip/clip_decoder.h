@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QRegion>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,7 +42,8 @@ class ClipDecoder {
     // or not an AVI file, one with no video, an unlisted codec, absurd
     // dimensions or no frame that decodes; Fault() then says which. Never
     // waits on a named pipe or a device.
-    bool Open(const char* path);
+    // *first (if given): frame 0, as DecodeFrame would give it.
+    bool Open(const char* path, QImage* first = nullptr);
     ClipFault Fault() const { return fault_; }
     // FFmpeg's long name of the codec of a kUnsupportedCodec clip, "unknown"
     // when FFmpeg knows none.
@@ -61,12 +63,19 @@ class ClipDecoder {
     bool DecodeFrame(int n, QImage* image, QRegion* changed = nullptr);
     // on: the pictures DecodeFrame makes from here are premultiplied ARGB,
     // the clip's background (the colour of the first picture's top-left
-    // pixel) fully transparent and the rest opaque.
+    // pixel) fully transparent and the rest opaque. Holds for the clips
+    // opened after too.
     void CutOutBackground(bool on);
+    // `stop` is asked between packets while a frame is decoded: true makes
+    // DecodeFrame give up at once and return false, its image untouched.
+    // The decoder goes on from where it stopped when asked for more.
+    void SetStopCheck(std::function<bool()> stop);
 
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     ClipFault fault_ = ClipFault::kNone;
     std::string codecName_;
+    bool cutOut_ = false;
+    std::function<bool()> stop_;
 };

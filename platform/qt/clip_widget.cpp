@@ -73,34 +73,37 @@ ClipWidget::ClipWidget(QWidget* parent, unsigned style) : QFrame(parent), style_
     connect(&timer_, &QTimer::timeout, this, [this] { ShowNextStep(); });
 }
 
+ClipWidget::~ClipWidget() {
+    worker_.reset(); // its thread ends before anything it may call on goes
+}
+
 bool ClipWidget::Open(const char* path) {
     Close();
-    auto decoder = std::make_unique<ClipDecoder>();
-    if (!decoder->Open(path)) {
-        SetNotice(Notice(*decoder, path));
-        return false;
-    }
-    decoder_ = std::move(decoder);
+    auto clip = std::make_unique<ClipDecoder>();
     // Transparent: the pictures come with the background cut out, the
-    // colour of the first frame's top-left pixel (the first frame shown is
-    // frame 0).
-    decoder_->CutOutBackground((style_ & kAnimationTransparent) != 0);
-    if (!ShowFrame(0)) {
-        Close();
-        SetNotice(QString::asprintf(NoticeFormat(ClipFault::kDamaged), path));
+    // colour of the first frame's top-left pixel (frame 0, made by Open).
+    clip->CutOutBackground((style_ & kAnimationTransparent) != 0);
+    if (!clip->Open(path, &picture_)) {
+        SetNotice(Notice(*clip, path));
         return false;
     }
+    worker_ = std::make_unique<ClipWorker>(std::move(clip), [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { TakeMade(); }, Qt::QueuedConnection);
+    });
+    shownFrame_ = 0;
+    update();
     UpdateDescription();
     return true;
 }
 
 bool ClipWidget::Play(int from, int to, int repeat) {
-    if (!decoder_ || repeat == 0)
+    if (!worker_ || repeat == 0)
         return false;
     // Frame numbers are 16 bit; the highest stands for the last frame.
     from &= 0xFFFF;
     to &= 0xFFFF;
-    const int last = decoder_->FrameCount() - 1;
+    const int last = worker_->Clip().FrameCount() - 1;
     if (from == 0xFFFF)
         from = last;
     if (to == 0xFFFF)
@@ -108,34 +111,32 @@ bool ClipWidget::Play(int from, int to, int repeat) {
     if (from > last || to > last || from > to)
         return false;
     timer_.stop();
-    if (!ShowFrame(from))
-        return false;
-    if (from == to) {
-        UpdateDescription();
-        return true;
-    }
-    ClipDecoder* decoder = decoder_.get();
-    schedule_.Start(from, to, repeat, NowMicroseconds(),
-                    [decoder](int frame) { return decoder->FrameTime(frame); });
-    ScheduleNextStep();
+    stepDue_ = false;
+    playFrom_ = from;
+    playTo_ = to;
+    playRepeat_ = repeat;
+    Ask(from, from == to ? Asked::kAlone : Asked::kFirstStep);
     return true;
 }
 
 bool ClipWidget::Stop() {
     timer_.stop();
-    if (decoder_ != nullptr)
-        UpdateDescription();
-    return decoder_ != nullptr;
+    if (worker_ == nullptr)
+        return false;
+    // The frame shown stands: nothing asked for shows any more.
+    worker_->Drop();
+    asked_ = Asked::kNothing;
+    stepDue_ = false;
+    UpdateDescription();
+    return true;
 }
 
 void ClipWidget::Close() {
     timer_.stop();
-    decoder_.reset();
-    pictures_[0] = QImage();
-    pictures_[1] = QImage();
-    readyFrame_ = -1;
-    hiddenChange_ = QRegion();
-    lastDecodedHidden_ = false;
+    worker_.reset();
+    picture_ = QImage();
+    asked_ = Asked::kNothing;
+    stepDue_ = false;
     shownFrame_ = -1;
     SetNotice(QString());
     update();
@@ -149,33 +150,52 @@ void ClipWidget::SetNotice(const QString& text) {
 
 // The frame that stands, or without a clip the notice that says why.
 void ClipWidget::UpdateDescription() {
-    if (decoder_ == nullptr || shownFrame_ < 0) {
+    if (worker_ == nullptr || shownFrame_ < 0) {
         setAccessibleDescription(notice_);
         return;
     }
     setAccessibleDescription(QStringLiteral("frame %1 (frames 0 to %2)")
                                  .arg(shownFrame_)
-                                 .arg(decoder_->FrameCount() - 1));
+                                 .arg(worker_->Clip().FrameCount() - 1));
 }
 
-bool ClipWidget::ShowFrame(int frame, bool now) {
-    QRegion changed; // on screen
-    if (readyFrame_ == frame) {
-        // The two pictures change places; they differ where they did.
-        shownIndex_ = 1 - shownIndex_;
-        lastDecodedHidden_ = !lastDecodedHidden_;
-        changed = hiddenChange_;
-    } else {
-        // Decoded into the picture shown, as it is to be painted now anyway.
-        QRegion change; // from the picture decoded last
-        QImage& shown = pictures_[shownIndex_];
-        if (!decoder_->DecodeFrame(frame, &shown, &change))
-            return false;
-        changed = lastDecodedHidden_ ? change + hiddenChange_ : change;
-        hiddenChange_ += changed;
-        lastDecodedHidden_ = false;
+void ClipWidget::Ask(int frame, Asked what) {
+    asked_ = what;
+    askedFrame_ = frame;
+    worker_->Ask(frame, ++request_);
+}
+
+void ClipWidget::TakeMade() {
+    if (worker_ == nullptr)
+        return;
+    if (asked_ == Asked::kStep) {
+        if (stepDue_)
+            ShowNextStep(); // late: shown as soon as it is made
+        return;             // else it waits for its time
     }
-    readyFrame_ = -1;
+    if (asked_ != Asked::kAlone && asked_ != Asked::kFirstStep)
+        return;
+    QRegion changed;
+    const ClipWorker::Outcome outcome = worker_->Take(request_, &picture_, &changed);
+    if (outcome == ClipWorker::Outcome::kNotYet)
+        return; // the word of a request replaced since
+    const Asked what = asked_;
+    asked_ = Asked::kNothing;
+    // A frame that fails to decode leaves the one before.
+    if (outcome == ClipWorker::Outcome::kMade)
+        ShowTaken(askedFrame_, changed, false);
+    if (what == Asked::kAlone) {
+        UpdateDescription();
+        return;
+    }
+    // The play's deadlines count from its first frame shown.
+    ClipWorker* worker = worker_.get();
+    schedule_.Start(playFrom_, playTo_, playRepeat_, NowMicroseconds(),
+                    [worker](int frame) { return worker->Clip().FrameTime(frame); });
+    ScheduleNextStep();
+}
+
+void ClipWidget::ShowTaken(int frame, QRegion changed, bool now) {
     shownFrame_ = frame;
     changed.translate(PicturePlace());
     changed &= contentsRect();
@@ -183,47 +203,46 @@ bool ClipWidget::ShowFrame(int frame, bool now) {
         repaint(changed);
     else
         update(changed);
-    return true;
-}
-
-void ClipWidget::PrepareNextStep() {
-    const long long next = schedule_.CurrentStep() + 1;
-    if (!decoder_ || !timer_.isActive() || readyFrame_ >= 0 || !schedule_.HasStep(next))
-        return;
-    const int frame = schedule_.FrameOfStep(next);
-    QRegion change; // from the picture decoded last
-    if (!decoder_->DecodeFrame(frame, &pictures_[1 - shownIndex_], &change))
-        return;
-    // Where it differs from the picture shown: where it differs from the
-    // picture decoded last, and where that one differs from the one shown.
-    hiddenChange_ = lastDecodedHidden_ ? change + hiddenChange_ : change;
-    lastDecodedHidden_ = true;
-    readyFrame_ = frame;
 }
 
 void ClipWidget::ShowNextStep() {
     long long wait = due_ - NowMicroseconds();
     if (wait > kLongestWait) { // woken too early: sleep on with the timer
-        ScheduleNextStep();
+        timer_.start(static_cast<int>((wait - kWakeEarly) / 1000));
         return;
     }
+    QRegion changed;
+    const ClipWorker::Outcome outcome = worker_->Take(request_, &picture_, &changed);
+    if (outcome == ClipWorker::Outcome::kNotYet) {
+        stepDue_ = true; // shown when made
+        return;
+    }
+    stepDue_ = false;
     if (wait > 0)
         std::this_thread::sleep_for(std::chrono::microseconds(wait));
-    // A frame that fails to decode is passed over; the one before stays.
-    ShowFrame(schedule_.Advance(), true);
-    ScheduleNextStep();
-    // The next frame is made ready once this one is on its way to the screen.
-    QMetaObject::invokeMethod(
-        this, [this] { PrepareNextStep(); }, Qt::QueuedConnection);
+    StepTaken(outcome == ClipWorker::Outcome::kMade, changed);
 }
 
+void ClipWidget::StepTaken(bool made, const QRegion& changed) {
+    const int frame = schedule_.Advance();
+    // A frame that fails to decode is passed over; the one before stays.
+    if (made)
+        ShowTaken(frame, changed, true);
+    ScheduleNextStep();
+}
+
+// Asks for the next step's frame, to be made while this one shows, and
+// wakes for its deadline.
 void ClipWidget::ScheduleNextStep() {
-    const long long now = NowMicroseconds();
-    const long long delay = schedule_.NextDelay(now);
-    if (delay < 0) {
+    const long long next = schedule_.CurrentStep() + 1;
+    if (!schedule_.HasStep(next)) {
+        asked_ = Asked::kNothing;
         UpdateDescription(); // the play is over; the last frame stays
         return;
     }
+    Ask(schedule_.FrameOfStep(next), Asked::kStep);
+    const long long now = NowMicroseconds();
+    const long long delay = std::max(0LL, schedule_.NextDelay(now));
     due_ = now + delay;
     // Whole milliseconds, rounded down, at least kWakeEarly before the
     // deadline: the timer fires between one and two milliseconds early.
@@ -234,8 +253,8 @@ QPoint ClipWidget::PicturePlace() const {
     const QRect area = contentsRect();
     QPoint place = area.topLeft();
     if (style_ & kAnimationCentre)
-        place += QPoint((area.width() - Picture().width()) / 2,
-                        (area.height() - Picture().height()) / 2);
+        place +=
+            QPoint((area.width() - picture_.width()) / 2, (area.height() - picture_.height()) / 2);
     return place;
 }
 
@@ -243,7 +262,7 @@ void ClipWidget::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     QPainter painter(this);
     const QRect area = contentsRect();
-    const QImage& drawn = Picture();
+    const QImage& drawn = picture_;
     if (drawn.isNull()) {
         // One line in the middle, in the dialog's font and text colour.
         painter.setPen(palette().color(QPalette::WindowText));

@@ -2,6 +2,7 @@
 // the clip's rate, refusing what it cannot show.
 #include "platform/animation.h"
 #include "platform/clip/clip_decoder.h"
+#include "platform/clip/clip_worker.h"
 #include "platform/qt/clip_widget.h"
 #include "platform/qt/qt_support.h"
 #include "platform/resources.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include <sys/stat.h>
@@ -405,6 +407,50 @@ TEST_F(ClipControlTest, NoClipSaysWhyInsideTheControl) {
     ASSERT_TRUE(Open(dir_.filePath("clip.avi")));
     EXPECT_TRUE(control_->accessibleDescription().startsWith("frame 0 (frames 0 to "));
     EXPECT_EQ(ShownFrame(control_), 0);
+}
+
+// Play and Seek return at once; the frame asked for last is the one that
+// shows, and is told, once made: a newer request replaces an older one.
+TEST_F(ClipControlTest, TheFrameAskedForLastShowsOnceMade) {
+    ASSERT_TRUE(Open(Clip(ClipCodec::Rle8, 120, 15, 60)));
+    for (int n : {119, 58, 7, 100, 33})
+        ASSERT_TRUE(PlayClip(Control(), n, n, 1));
+    EXPECT_EQ(ShownFrame(control_), 33);
+    EXPECT_EQ(control_->accessibleDescription(), "frame 33 (frames 0 to 119)");
+    // A play replaced by one frame stands on it.
+    ASSERT_TRUE(PlayClip(Control(), 0, kClipLastFrame, kClipRepeatForever));
+    ASSERT_TRUE(PlayClip(Control(), 90, 90, 1));
+    EXPECT_EQ(ShownFrame(control_), 90);
+    QTest::qWait(300);
+    EXPECT_EQ(ShownFrame(control_), 90);
+    EXPECT_EQ(control_->accessibleDescription(), "frame 90 (frames 0 to 119)");
+}
+
+// The worker answers the request asked for last alone, with its frame.
+TEST_F(ClipControlTest, TheWorkersNewerRequestReplacesAnOlderOne) {
+    const QString path = Clip(ClipCodec::Rle8, 120, 15, 60);
+    ClipDecoder alone;
+    QImage expected;
+    ASSERT_TRUE(alone.Open(path.toUtf8().constData()));
+    ASSERT_TRUE(alone.DecodeFrame(5, &expected));
+    auto clip = std::make_unique<ClipDecoder>();
+    ASSERT_TRUE(clip->Open(path.toUtf8().constData()));
+    std::atomic<int> words{0};
+    ClipWorker worker(std::move(clip), [&words] { ++words; });
+    worker.Ask(119, 1);
+    worker.Ask(5, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&words] { return words > 0; }, 20000));
+    QImage shown;
+    QRegion changed;
+    EXPECT_EQ(worker.Take(1, &shown, &changed), ClipWorker::Outcome::kNotYet);
+    ASSERT_EQ(worker.Take(2, &shown, &changed), ClipWorker::Outcome::kMade);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(words, 1);
+    // Taken once; a frame outside the clip fails.
+    EXPECT_EQ(worker.Take(2, &shown, &changed), ClipWorker::Outcome::kNotYet);
+    worker.Ask(120, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&words] { return words > 1; }, 20000));
+    EXPECT_EQ(worker.Take(3, &shown, &changed), ClipWorker::Outcome::kFailed);
 }
 
 TEST_F(ClipControlTest, CloseEmptiesTheControl) {
