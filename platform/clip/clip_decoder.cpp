@@ -127,6 +127,7 @@ struct ClipDecoder::Impl {
     bool paletteDue = false; // the run's first packet carries the palette in force
     int decoded = -1;        // the entry whose picture `frame` holds, -1 for none
     int firstPicture = 0;    // the entry of the first picture decoding from the start gives
+    long long packetsDecoded = 0;
 
     std::function<bool()> stop; // asked between packets: give up at once
     bool Stopped() const { return stop && stop(); }
@@ -378,6 +379,7 @@ ClipDecoder::Impl::Step ClipDecoder::Impl::Feed(int entry, int target) {
     // (RLE, Video-1, Cinepak) must copy that picture before every frame.
     FFmpeg().av_frame_unref(frame.get());
     decoded = -1;
+    ++packetsDecoded;
     int rc = FFmpeg().avcodec_send_packet(codec.get(), packet.get());
     FFmpeg().av_packet_unref(packet.get());
     nextPacket = entry + 1;
@@ -397,8 +399,13 @@ ClipDecoder::Impl::Step ClipDecoder::Impl::Drain(int target) {
 // Decodes from the key frame `key` (or on from where the decoder is) until
 // the picture of entry `target` comes out.
 ClipDecoder::Impl::Step ClipDecoder::Impl::Run(int key, int target) {
-    const bool onward =
-        running && !drained && runKey <= target && lastPicture < target && nextPacket >= key;
+    const bool onward = running && runKey <= target && lastPicture < target && nextPacket >= key;
+    if (onward && drained) {
+        // The end was read: the pictures still held are those of the last
+        // slots, in order.
+        const Step step = Receive(target);
+        return step == Step::kOn ? Step::kPassed : step;
+    }
     if (!onward && !SeekTo(key))
         return Step::kFailed;
     bool seeking = !onward;
@@ -527,6 +534,10 @@ long long ClipDecoder::FrameTime(int n) const {
 bool ClipDecoder::DecodeFrame(int n, QImage* image, QRegion* changed) {
     QRegion whole;
     return impl_->Picture(n, image, changed != nullptr ? changed : &whole);
+}
+
+long long ClipDecoder::PacketsDecoded() const {
+    return impl_->packetsDecoded;
 }
 
 void ClipDecoder::CutOutBackground(bool on) {

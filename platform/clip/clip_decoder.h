@@ -61,6 +61,9 @@ class ClipDecoder {
     // (if given): where the picture differs from the one this decoder gave
     // last. False when the frame cannot be decoded; *image is then unchanged.
     bool DecodeFrame(int n, QImage* image, QRegion* changed = nullptr);
+    // The packets handed to FFmpeg's decoder since the clip was opened: the
+    // work DecodeFrame did.
+    long long PacketsDecoded() const;
     // on: the pictures DecodeFrame makes from here are premultiplied ARGB,
     // the clip's background (the colour of the first picture's top-left
     // pixel) fully transparent and the rest opaque. Holds for the clips

@@ -103,6 +103,29 @@ INSTANTIATE_TEST_SUITE_P(Clip, FFmpegClip,
                              return name;
                          });
 
+// The last frames of a clip of B-frames come out as the decoder is drained
+// at the end: each is known by its slot, so that going on from one to the
+// next, as a play does at the end of every pass, reads nothing again.
+TEST(FFmpegClipEnd, TheLastFramesFollowOnWithoutASeek) {
+    for (const char* name : {"mpeg4-bframes", "h264-bframes", "xvid-packed-bframes"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string(FFMPEG_CLIPS) + "/" + name + ".avi";
+        int packets = 0;
+        const std::vector<QImage> reference = DecodeSlotsWithFFmpeg(path, &packets);
+        ClipDecoder clip;
+        ASSERT_TRUE(clip.Open(path.c_str()));
+        const int last = clip.FrameCount() - 1;
+        QImage picture;
+        ASSERT_TRUE(clip.DecodeFrame(last - 4, &picture));
+        const long long before = clip.PacketsDecoded();
+        for (int n = last - 3; n <= last; ++n) {
+            ASSERT_TRUE(clip.DecodeFrame(n, &picture));
+            ExpectFrame(reference, n, picture);
+        }
+        EXPECT_LE(clip.PacketsDecoded() - before, 4);
+    }
+}
+
 // An empty chunk repeats the frame before it, and play keeps the slots:
 // frame 4 is due at 0.4 s whatever number of pictures came before it.
 TEST(EmptyChunks, RepeatTheFrameBefore) {
