@@ -110,6 +110,7 @@ struct ClipDecoder::Impl {
     int height = 0;
     std::vector<ClipIndexEntry> index;
     int frameCount = 0;
+    std::vector<bool> noPicture;         // by entry: its packet is known to give no picture
     std::vector<PaletteChange> palettes; // in entry order
 
     // The run of decoding since the last seek: the decoder has taken every
@@ -146,6 +147,10 @@ struct ClipDecoder::Impl {
     Step Feed(int entry, int target);
     Step Drain(int target);
     Step Run(int key, int target);
+    // The packets of entries [from, to) gave no picture.
+    void MarkNoPicture(int from, int to);
+    // The last entry at or before this one whose packet gives a picture, as far as known.
+    int WithPicture(int entry) const;
     bool Decode(int target);
     bool Picture(int n, QImage* image, QRegion* changed);
 };
@@ -262,6 +267,7 @@ bool ClipDecoder::Impl::MakeIndex(int fd) {
     else if (!ScanClipIndex(format.get(), stream, intraOnly, &index,
                             [this](int entry, const AVPacket& from) { NotePalette(entry, from); }))
         return false;
+    noPicture.assign(index.size(), false);
     const int64_t span = index.back().timestamp - index.front().timestamp + 1 + trailing;
     frameCount = span < kClipMaxFrames ? static_cast<int>(span) : kClipMaxFrames;
     return true;
@@ -328,7 +334,7 @@ ClipDecoder::Impl::Step ClipDecoder::Impl::Receive(int target) {
         if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
             return Step::kOn;
         if (rc < 0)
-            return Step::kFailed;
+            return Step::kOn; // damaged data: no picture of this packet
         int entry = lastPicture + 1;
         if (drained) {
             // As if packets went on after the last: the pictures held back
@@ -350,6 +356,8 @@ ClipDecoder::Impl::Step ClipDecoder::Impl::Receive(int target) {
         }
         awaitingKey = false;
         const bool first = lastPicture < 0;
+        if (!first)
+            MarkNoPicture(lastPicture + 1, entry);
         lastPicture = entry;
         FFmpeg().av_frame_unref(frame.get());
         FFmpeg().av_frame_move_ref(frame.get(), spare.get());
@@ -383,7 +391,8 @@ ClipDecoder::Impl::Step ClipDecoder::Impl::Feed(int entry, int target) {
     int rc = FFmpeg().avcodec_send_packet(codec.get(), packet.get());
     FFmpeg().av_packet_unref(packet.get());
     nextPacket = entry + 1;
-    return rc < 0 ? Step::kFailed : Receive(target);
+    // A packet the decoder refuses gives no picture; the one before stands.
+    return rc < 0 && rc != AVERROR(EAGAIN) ? Step::kOn : Receive(target);
 }
 
 // The end of the file: the decoder gives the pictures it still holds.
@@ -393,7 +402,23 @@ ClipDecoder::Impl::Step ClipDecoder::Impl::Drain(int target) {
     if (FFmpeg().avcodec_send_packet(codec.get(), nullptr) < 0)
         return Step::kFailed;
     Step step = Receive(target);
-    return step == Step::kOn ? Step::kPassed : step;
+    if (step != Step::kOn)
+        return step;
+    // All the decoder held is out: the packets after the last picture gave none.
+    if (lastPicture >= runKey)
+        MarkNoPicture(lastPicture + 1, static_cast<int>(index.size()));
+    return Step::kPassed;
+}
+
+void ClipDecoder::Impl::MarkNoPicture(int from, int to) {
+    for (int entry = from; entry < to; ++entry)
+        noPicture[entry] = true;
+}
+
+int ClipDecoder::Impl::WithPicture(int entry) const {
+    while (entry > firstPicture && noPicture[entry])
+        --entry;
+    return entry;
 }
 
 // Decodes from the key frame `key` (or on from where the decoder is) until
@@ -450,6 +475,7 @@ ClipDecoder::Impl::Step ClipDecoder::Impl::Run(int key, int target) {
 // pictures before) is decoded from the key frame before that one, and then
 // from the clip's start.
 bool ClipDecoder::Impl::Decode(int target) {
+    target = WithPicture(target);
     if (decoded == target)
         return true;
     int key = target;
@@ -462,7 +488,9 @@ bool ClipDecoder::Impl::Decode(int target) {
             return true;
         if (step == Step::kStopped)
             return false;
-        running = false; // the next run starts afresh
+        if (step == Step::kPassed && WithPicture(target) != target)
+            return Decode(target); // its packet gave no picture: the one before stands
+        running = false;           // the next run starts afresh
         if (key == 0 && !renewed) {
             // A decoder keeps some state across a flush (its reorder delay,
             // what it made of damaged headers): a fresh one gives what it

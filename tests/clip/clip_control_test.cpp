@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -424,6 +425,44 @@ TEST_F(ClipControlTest, TheFrameAskedForLastShowsOnceMade) {
     QTest::qWait(300);
     EXPECT_EQ(ShownFrame(control_), 90);
     EXPECT_EQ(control_->accessibleDescription(), "frame 90 (frames 0 to 119)");
+}
+
+// A packet that decodes to no picture (a damaged Cinepak frame) shows the
+// picture before it, reached in any order; the frames after it in its
+// group are what decoding on from it gives, and the other groups are whole.
+TEST_F(ClipControlTest, ADamagedPacketShowsThePictureBefore) {
+    const QString good = Clip(ClipCodec::Cinepak, 40, 10, 9);
+    QByteArray bytes = ReadFile(good);
+    qsizetype at = bytes.indexOf("movi");
+    for (int n = 0; n <= 12; ++n)
+        at = bytes.indexOf("00dc", at + 4);
+    const int size =
+        static_cast<unsigned char>(bytes[at + 4]) | static_cast<unsigned char>(bytes[at + 5]) << 8;
+    for (int i = 10; i < size; ++i) // its strips' data
+        bytes[at + 8 + i] = char(0xFF);
+    const QString damaged = Written("damaged.avi", bytes);
+
+    ClipDecoder whole, onward, random;
+    ASSERT_TRUE(whole.Open(good.toUtf8().constData()));
+    ASSERT_TRUE(onward.Open(damaged.toUtf8().constData()));
+    ASSERT_TRUE(random.Open(damaged.toUtf8().constData()));
+    std::vector<QImage> inOrder(40);
+    for (int n = 0; n < 40; ++n)
+        ASSERT_TRUE(onward.DecodeFrame(n, &inOrder[n])) << n;
+    EXPECT_EQ(inOrder[12], inOrder[11]);
+    for (int n : {12, 30, 13, 12, 5, 17, 14, 12}) {
+        QImage picture, expected;
+        ASSERT_TRUE(random.DecodeFrame(n, &picture)) << n;
+        EXPECT_EQ(picture, inOrder[n]) << n;
+        if (n < 9 || n >= 18) {
+            ASSERT_TRUE(whole.DecodeFrame(n, &expected));
+            EXPECT_EQ(picture, expected) << n;
+        }
+    }
+    // A play may start on it.
+    ASSERT_TRUE(Open(damaged));
+    ASSERT_TRUE(PlayClip(Control(), 12, 12, 1));
+    EXPECT_EQ(ShownFrame(control_), 11);
 }
 
 // The worker answers the request asked for last alone, with its frame.
