@@ -141,6 +141,8 @@ struct ClipDecoder::Impl {
     bool StartCodec(const AVCodec* decoder);
     bool MakeIndex(int fd);
     void NotePalette(int entry, const AVPacket& from);
+    void SetPalette(int entry, const uint8_t* colours);
+    void KnowPaletteChanges(int fd);
     bool AddPalette(int entry);
     bool SeekTo(int key);
     Step Receive(int target);
@@ -183,6 +185,7 @@ ClipFault ClipDecoder::Impl::Open(const char* path, std::string* codecName, QIma
     if (!MakeIndex(file.fd) || !Picture(0, first, &whole))
         return ClipFault::kDamaged;
     firstPicture = decoded;
+    KnowPaletteChanges(file.fd);
     return ClipFault::kNone;
 }
 
@@ -279,14 +282,38 @@ bool ClipDecoder::Impl::MakeIndex(int fd) {
 void ClipDecoder::Impl::NotePalette(int entry, const AVPacket& from) {
     size_t size = 0;
     const uint8_t* colours = FFmpeg().av_packet_get_side_data(&from, AV_PKT_DATA_PALETTE, &size);
-    if (colours == nullptr || size < AVPALETTE_SIZE)
-        return;
+    if (colours != nullptr && size >= AVPALETTE_SIZE)
+        SetPalette(entry, colours);
+}
+
+void ClipDecoder::Impl::SetPalette(int entry, const uint8_t* colours) {
     auto at = palettes.begin();
     while (at != palettes.end() && at->entry < entry)
         ++at;
     if (at == palettes.end() || at->entry != entry)
         at = palettes.insert(at, PaletteChange{entry, {}});
     std::memcpy(at->colours.data(), colours, AVPALETTE_SIZE);
+}
+
+// The palette changes of the whole clip, read from the file: whatever
+// frame is decoded first after a seek has the palette of its time. Each
+// holds from the first packet after it.
+void ClipDecoder::Impl::KnowPaletteChanges(int fd) {
+    if (palettes.empty())
+        return; // a clip without a palette
+    std::array<uint8_t, AVPALETTE_SIZE> inForce = palettes.front().colours;
+    size_t entry = 0;
+    for (const ClipPaletteChunk& change : ReadPaletteChunks(fd, stream)) {
+        while (entry < index.size() && index[entry].pos <= change.pos)
+            ++entry;
+        if (entry == 0)
+            continue; // the reader gave it with the first packet
+        if (entry >= index.size())
+            break;
+        for (int k = change.first; k < change.first + change.count; ++k)
+            std::memcpy(inForce.data() + 4 * k, &change.colours[k], 4);
+        SetPalette(static_cast<int>(entry), inForce.data());
+    }
 }
 
 // Gives the packet of `entry` the palette in force there, unless it has one.

@@ -14,6 +14,16 @@ struct ClipIndexEntry {
     int64_t timestamp; // the slot, in the stream's time base
     int size;
     bool key;
+    int64_t pos; // where its chunk lies in the file
+};
+
+// A palette change chunk of a clip's stream: where it lies in the file and
+// the colours it sets, first to first + count - 1.
+struct ClipPaletteChunk {
+    int64_t pos;
+    int first;
+    int count;
+    uint32_t colours[256]; // 0xFFRRGGBB
 };
 
 // Frame numbers are 16 bit and 0xFFFF means the last frame, so no clip has
@@ -41,6 +51,11 @@ bool ScanClipIndex(AVFormatContext* format, int stream, bool intraOnly,
 // repeat the last picture, which FFmpeg's reader leaves out. 0 when the
 // file has no index at its top level, or goes on past its first part.
 int CountTrailingEmptyChunks(int fd, int number);
+
+// The palette change chunks of AVI stream `number` in the file open as
+// `fd`, in file order: a walk of the chunk heads of the file's first movie
+// list, ended by its end, a chunk that would pass it, or a head of zeros.
+std::vector<ClipPaletteChunk> ReadPaletteChunks(int fd, int number);
 
 // The entry with this timestamp, -1 for none.
 int FindClipEntry(const std::vector<ClipIndexEntry>& index, int64_t timestamp);

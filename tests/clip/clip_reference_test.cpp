@@ -93,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Clip, FFmpegClip,
                              ReferenceCase{"h264-bframes", 50, 50},
                              // 8-bit uncompressed: the palette comes with the first packet only.
                              ReferenceCase{"palette8", 50, 50},
+                             // A palette change before every picture.
+                             ReferenceCase{"palette-changes", 50, 50},
                              // 4-bit uncompressed, from our own clip writer.
                              ReferenceCase{"palette4", 40, 40},
                              // Every third picture kept: the slots between are empty chunks.
@@ -148,10 +150,10 @@ TEST(EmptyChunks, RepeatTheFrameBefore) {
 
 // Without its index a clip is indexed by a scan, which reads the packet
 // that brings the palette: that palette still holds for what is decoded
-// after. A clip of B-frames has its key frames known from the pictures'
-// headers.
+// after, and so do the palette changes read from the movie list. A clip of
+// B-frames has its key frames known from the pictures' headers.
 TEST(FFmpegClipCut, BeforeItsIndexIsStillExact) {
-    for (const char* name : {"mpeg4-bframes", "palette8"}) {
+    for (const char* name : {"mpeg4-bframes", "palette8", "palette-changes"}) {
         SCOPED_TRACE(name);
         QFile whole(QString(FFMPEG_CLIPS) + "/" + name + ".avi");
         ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
