@@ -111,6 +111,7 @@ struct ClipDecoder::Impl {
     std::vector<ClipIndexEntry> index;
     int frameCount = 0;
     std::vector<bool> noPicture;         // by entry: its packet is known to give no picture
+    bool learnKeys = false;              // the key frames are found as pictures are decoded
     std::vector<PaletteChange> palettes; // in entry order
 
     // The run of decoding since the last seek: the decoder has taken every
@@ -265,11 +266,18 @@ bool ClipDecoder::Impl::MakeIndex(int fd) {
         FFmpeg().avcodec_descriptor_get(format->streams[stream]->codecpar->codec_id);
     const bool intraOnly = descriptor && (descriptor->props & AV_CODEC_PROP_INTRA_ONLY);
     int64_t trailing = 0;
-    if (TakeClipIndex(format.get(), stream, &index))
+    const bool indexed = TakeClipIndex(format.get(), stream, &index);
+    if (indexed)
         trailing = CountTrailingEmptyChunks(fd, stream);
-    else if (!ScanClipIndex(format.get(), stream, intraOnly, &index,
-                            [this](int entry, const AVPacket& from) { NotePalette(entry, from); }))
+    // An index whose key frames cannot be true is scanned for them instead.
+    if ((!indexed || !ClipIndexFlagsAreBelievable(index, intraOnly)) &&
+        !ScanClipIndex(format.get(), stream, intraOnly, &index,
+                       [this](int entry, const AVPacket& from) { NotePalette(entry, from); }))
         return false;
+    // Where neither the index nor the parser told, the key frames decoding
+    // finds are remembered.
+    learnKeys = std::count_if(index.begin(), index.end(),
+                              [](const ClipIndexEntry& e) { return e.key; }) == 1;
     noPicture.assign(index.size(), false);
     const int64_t span = index.back().timestamp - index.front().timestamp + 1 + trailing;
     frameCount = span < kClipMaxFrames ? static_cast<int>(span) : kClipMaxFrames;
@@ -382,6 +390,12 @@ ClipDecoder::Impl::Step ClipDecoder::Impl::Receive(int target) {
             continue;
         }
         awaitingKey = false;
+        // A picture that stands alone, of a codec that does not reorder: a
+        // seek may start at its packet. (Decoders that do not tell the
+        // type of their pictures call every one a key frame.)
+        if (learnKeys && ReorderDelay(codec.get()) == 0 && spare->key_frame &&
+            spare->pict_type == AV_PICTURE_TYPE_I)
+            index[entry].key = true;
         const bool first = lastPicture < 0;
         if (!first)
             MarkNoPicture(lastPicture + 1, entry);

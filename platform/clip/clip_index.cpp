@@ -29,7 +29,55 @@ bool ReadAt(int fd, int64_t at, void* to, size_t size) {
     return pread(fd, to, size, static_cast<off_t>(at)) == static_cast<ssize_t>(size);
 }
 
+// FFmpeg's parser of a codec, for the codecs whose pictures it can tell
+// key frames of (MPEG-4, H.264, MPEG-1 and -2...): whether a packet starts
+// one, or -1 where it cannot tell.
+class KeyParser {
+  public:
+    explicit KeyParser(const AVCodecParameters* par)
+        : parser_(FFmpeg().av_parser_init(par->codec_id)),
+          context_(FFmpeg().avcodec_alloc_context3(nullptr)) {
+        if (parser_ != nullptr)
+            parser_->flags |= PARSER_FLAG_COMPLETE_FRAMES;
+        if (!context_ || FFmpeg().avcodec_parameters_to_context(context_.get(), par) < 0)
+            Close();
+    }
+    ~KeyParser() { Close(); }
+    KeyParser(const KeyParser&) = delete;
+    KeyParser& operator=(const KeyParser&) = delete;
+
+    int IsKey(const AVPacket& packet) {
+        if (parser_ == nullptr || packet.size <= 0)
+            return -1;
+        uint8_t* out = nullptr;
+        int outSize = 0;
+        parser_->key_frame = -1;
+        parser_->pict_type = AV_PICTURE_TYPE_NONE;
+        FFmpeg().av_parser_parse2(parser_, context_.get(), &out, &outSize, packet.data, packet.size,
+                                  AV_NOPTS_VALUE, AV_NOPTS_VALUE, packet.pos);
+        if (parser_->key_frame >= 0)
+            return parser_->key_frame;
+        if (parser_->pict_type == AV_PICTURE_TYPE_NONE)
+            return -1;
+        return parser_->pict_type == AV_PICTURE_TYPE_I ? 1 : 0;
+    }
+
+  private:
+    void Close() {
+        if (parser_ != nullptr)
+            FFmpeg().av_parser_close(parser_);
+        parser_ = nullptr;
+    }
+    AVCodecParserContext* parser_;
+    CodecContextPtr context_;
+};
+
 } // namespace
+
+bool ClipIndexFlagsAreBelievable(const std::vector<ClipIndexEntry>& index, bool intraOnly) {
+    return intraOnly || index.size() < 2 ||
+           !std::all_of(index.begin(), index.end(), [](const ClipIndexEntry& e) { return e.key; });
+}
 
 bool TakeClipIndex(AVFormatContext* format, int stream, std::vector<ClipIndexEntry>* index) {
     index->clear();
@@ -56,6 +104,8 @@ bool ScanClipIndex(AVFormatContext* format, int stream, bool intraOnly,
     PacketPtr packet(FFmpeg().av_packet_alloc());
     if (!packet)
         return false;
+    KeyParser parser(format->streams[stream]->codecpar);
+    bool parsed = true; // the parser told of every packet
     while (static_cast<int>(index->size()) < kClipMaxFrames &&
            FFmpeg().av_read_frame(format, packet.get()) >= 0) {
         // Empty chunks and other streams' packets are passed over.
@@ -68,8 +118,10 @@ bool ScanClipIndex(AVFormatContext* format, int stream, bool intraOnly,
             const int64_t ts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
             rising = ts != AV_NOPTS_VALUE && Follows(*index, ts);
             if (rising) {
-                index->push_back(
-                    {ts, packet->size, (packet->flags & AV_PKT_FLAG_KEY) != 0, packet->pos});
+                const int told = intraOnly ? 1 : parser.IsKey(*packet);
+                parsed = parsed && told >= 0;
+                const bool key = told >= 0 ? told == 1 : (packet->flags & AV_PKT_FLAG_KEY) != 0;
+                index->push_back({ts, packet->size, key, packet->pos});
                 seen(static_cast<int>(index->size()) - 1, *packet);
             }
         }
@@ -77,9 +129,7 @@ bool ScanClipIndex(AVFormatContext* format, int stream, bool intraOnly,
         if (!rising)
             return false;
     }
-    const bool allKeys =
-        std::all_of(index->begin(), index->end(), [](const ClipIndexEntry& e) { return e.key; });
-    if (allKeys && !intraOnly)
+    if (!parsed && !ClipIndexFlagsAreBelievable(*index, intraOnly))
         for (ClipIndexEntry& e : *index)
             e.key = false;
     return Finish(index);

@@ -36,12 +36,19 @@ constexpr int kClipMaxFrames = 0xFFFF;
 // file has no index.
 bool TakeClipIndex(AVFormatContext* format, int stream, std::vector<ClipIndexEntry>* index);
 
-// Indexes a file without an index (one cut before it) by one scan of its
-// chunks from the start. A packet cut short by the end of the file, or a
-// read error, ends the clip there. Without an index the reader calls every
-// packet a key frame unless it can tell: then only the first is taken as one,
-// unless every picture of the codec stands alone (`intraOnly`). `seen` hears of each packet taken,
-// with its entry, while its side data is still there. False when no packet was found.
+// Whether an index's key-frame flags can be true: not when every entry is
+// called a key frame for a codec with pictures that depend on others.
+bool ClipIndexFlagsAreBelievable(const std::vector<ClipIndexEntry>& index, bool intraOnly);
+
+// Indexes a file without an index (one cut before it, or one whose index
+// cannot be believed) by one scan of its chunks from the start. A packet
+// cut short by the end of the file, or a read error, ends the clip there.
+// Every packet is a key frame where every picture of the codec stands alone
+// (`intraOnly`); otherwise FFmpeg's parser of the codec tells, where it has
+// one that can, and else the reader's flags, which call every packet a key
+// frame unless the reader can tell: then only the first is taken as one.
+// `seen` hears of each packet taken, with its entry, while its side data is
+// still there. False when no packet was found.
 bool ScanClipIndex(AVFormatContext* format, int stream, bool intraOnly,
                    std::vector<ClipIndexEntry>* index,
                    const std::function<void(int entry, const AVPacket& packet)>& seen);

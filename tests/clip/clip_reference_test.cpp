@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <random>
 #include <string>
@@ -125,6 +126,59 @@ TEST(FFmpegClipEnd, TheLastFramesFollowOnWithoutASeek) {
             ExpectFrame(reference, n, picture);
         }
         EXPECT_LE(clip.PacketsDecoded() - before, 4);
+    }
+}
+
+// A copy of FFMPEG_CLIPS/<name>.avi in `dir`, changed by `change`.
+std::string ChangedClip(const QTemporaryDir& dir, const char* name,
+                        const std::function<QByteArray(QByteArray)>& change) {
+    QFile whole(QString(FFMPEG_CLIPS) + "/" + name + ".avi");
+    EXPECT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QString path = dir.filePath(QString(name) + "-changed.avi");
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(change(whole.readAll()));
+    return path.toStdString();
+}
+
+// Every entry of its index called a key frame (as some writers do) for
+// codecs with pictures that depend on others: the flags are not believed,
+// and the clip is exact in any order all the same.
+TEST(FFmpegClipAllKeys, TheIndexIsNotBelievedAndEveryFrameIsExact) {
+    for (const char* name : {"msmpeg4v3", "mpeg4-bframes", "h264-bframes"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        const std::string path = ChangedClip(dir, name, [](QByteArray bytes) {
+            // Entries of 16 bytes after the index's head: id, flags, offset, size.
+            const qsizetype index = bytes.lastIndexOf("idx1");
+            for (qsizetype at = index + 8; at + 16 <= bytes.size(); at += 16)
+                bytes[at + 4] = char(bytes[at + 4] | 0x10);
+            return bytes;
+        });
+        ExpectFFmpegsOwnFrames(path, 50, 50);
+    }
+}
+
+// Without its index, a seek starts at the key frame before the frame
+// wanted: the key frames are found by FFmpeg's parser as the clip is
+// scanned (MPEG-4, H.264), or as pictures are decoded (MS-MPEG4, which has
+// none), so that going back within what was decoded costs one group.
+TEST(FFmpegClipCut, SeeksStartAtKeyFrames) {
+    for (const char* name : {"msmpeg4v3", "mpeg4-bframes", "h264-bframes"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        const std::string path = ChangedClip(
+            dir, name, [](QByteArray bytes) { return bytes.left(bytes.lastIndexOf("idx1")); });
+        ClipDecoder clip;
+        ASSERT_TRUE(clip.Open(path.c_str()));
+        QImage picture;
+        ASSERT_TRUE(clip.DecodeFrame(47, &picture));
+        for (int n : {40, 30, 18}) {
+            const long long before = clip.PacketsDecoded();
+            ASSERT_TRUE(clip.DecodeFrame(n, &picture));
+            // A group is 12 pictures; B-frames may ask for the group before.
+            EXPECT_LE(clip.PacketsDecoded() - before, 24) << "frame " << n;
+        }
     }
 }
 
