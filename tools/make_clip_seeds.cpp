@@ -53,13 +53,32 @@ struct NamedSeed {
     int bFrames;
     int width;
     int height;
+    int rate = 10;
 };
 constexpr NamedSeed kNamedSeeds[] = {
-    {"mpeg4-bframes.avi", "mpeg4", 2, 32, 32}, {"xvid-packed-bframes.avi", "libxvid", 2, 32, 32},
-    {"msmpeg4v2.avi", "msmpeg4v2", 0, 32, 32}, {"msmpeg4v3.avi", "msmpeg4", 0, 32, 32},
-    {"h263.avi", "h263", 0, 128, 96},          {"mjpeg.avi", "mjpeg", 0, 32, 32},
-    {"huffyuv.avi", "huffyuv", 0, 32, 32},     {"ffvhuff.avi", "ffvhuff", 0, 32, 32},
-    {"utvideo.avi", "utvideo", 0, 32, 32},     {"h264-bframes.avi", "libx264", 2, 32, 32},
+    {"mpeg4-bframes.avi", "mpeg4", 2, 32, 32},
+    {"xvid-packed-bframes.avi", "libxvid", 2, 32, 32},
+    {"msmpeg4v2.avi", "msmpeg4v2", 0, 32, 32},
+    {"msmpeg4v3.avi", "msmpeg4", 0, 32, 32},
+    {"h263.avi", "h263", 0, 128, 96},
+    {"mjpeg.avi", "mjpeg", 0, 32, 32},
+    {"huffyuv.avi", "huffyuv", 0, 32, 32},
+    {"ffvhuff.avi", "ffvhuff", 0, 32, 32},
+    {"utvideo.avi", "utvideo", 0, 32, 32},
+    {"h264-bframes.avi", "libx264", 2, 32, 32},
+    {"ffv1.avi", "ffv1", 0, 32, 32},
+    {"zmbv.avi", "zmbv", 0, 32, 32},
+    {"wmv1.avi", "wmv1", 0, 32, 32},
+    {"wmv2.avi", "wmv2", 0, 32, 32},
+    {"png.avi", "png", 0, 32, 32},
+    {"magicyuv.avi", "magicyuv", 0, 32, 32},
+    {"zlib.avi", "zlib", 0, 32, 32},
+    {"msvideo1.avi", "msvideo1", 0, 32, 32},
+    {"asv2.avi", "asv2", 0, 32, 32},
+    {"flv1.avi", "flv", 0, 32, 32},
+    {"jpegls.avi", "jpegls", 0, 32, 32},
+    {"mpeg1video.avi", "mpeg1video", 2, 32, 32, 25},
+    {"mpeg2video.avi", "mpeg2video", 2, 32, 32, 25},
 };
 
 // The codecs without an encoder here, by the four-character codes that name
@@ -149,7 +168,7 @@ int main(int argc, char** argv) {
         spec.width = seed.width;
         spec.height = seed.height;
         spec.frames = 12;
-        spec.rate = 10;
+        spec.rate = seed.rate;
         spec.keyInterval = 6;
         spec.palette = kGradientPalette;
         const int width = seed.width, height = seed.height;

@@ -15,32 +15,173 @@
 #include <string>
 #include <vector>
 
-const char* const kClipDecoders = "rawvideo,msrle,msvideo1,cinepak,mpeg4,msmpeg4v1,msmpeg4v2,"
-                                  "msmpeg4,h263,mjpeg,indeo2,indeo3,indeo4,indeo5,huffyuv,ffvhuff,"
-                                  "utvideo,h264";
-
 namespace {
 
 constexpr int kMaxSide = 4096;
 constexpr size_t kMaxBlock = size_t{96} << 20;
 
-// The codecs a clip may use and FFmpeg's own decoder of each, the ones
-// kClipDecoders names.
+// The codecs a clip may use and FFmpeg's own decoder of each: every video
+// codec FFmpeg's AVI reader maps a stream to whose decoder is FFmpeg's own,
+// in software and not experimental. (AV1 is left out: FFmpeg's own AV1
+// decoder decodes only through hardware.) Nothing else is ever reached
+// from a clip file.
 struct ListedCodec {
     AVCodecID id;
     const char* decoder;
 };
 constexpr ListedCodec kListedCodecs[] = {
-    {AV_CODEC_ID_RAWVIDEO, "rawvideo"},   {AV_CODEC_ID_MSRLE, "msrle"},
-    {AV_CODEC_ID_MSVIDEO1, "msvideo1"},   {AV_CODEC_ID_CINEPAK, "cinepak"},
-    {AV_CODEC_ID_MPEG4, "mpeg4"},         {AV_CODEC_ID_MSMPEG4V1, "msmpeg4v1"},
-    {AV_CODEC_ID_MSMPEG4V2, "msmpeg4v2"}, {AV_CODEC_ID_MSMPEG4V3, "msmpeg4"},
-    {AV_CODEC_ID_H263, "h263"},           {AV_CODEC_ID_MJPEG, "mjpeg"},
-    {AV_CODEC_ID_INDEO2, "indeo2"},       {AV_CODEC_ID_INDEO3, "indeo3"},
-    {AV_CODEC_ID_INDEO4, "indeo4"},       {AV_CODEC_ID_INDEO5, "indeo5"},
-    {AV_CODEC_ID_HUFFYUV, "huffyuv"},     {AV_CODEC_ID_FFVHUFF, "ffvhuff"},
-    {AV_CODEC_ID_UTVIDEO, "utvideo"},     {AV_CODEC_ID_H264, "h264"},
+    {AV_CODEC_ID_MPEG1VIDEO, "mpeg1video"},
+    {AV_CODEC_ID_MPEG2VIDEO, "mpeg2video"},
+    {AV_CODEC_ID_H261, "h261"},
+    {AV_CODEC_ID_H263, "h263"},
+    {AV_CODEC_ID_MJPEG, "mjpeg"},
+    {AV_CODEC_ID_SP5X, "sp5x"},
+    {AV_CODEC_ID_JPEGLS, "jpegls"},
+    {AV_CODEC_ID_MPEG4, "mpeg4"},
+    {AV_CODEC_ID_RAWVIDEO, "rawvideo"},
+    {AV_CODEC_ID_MSMPEG4V1, "msmpeg4v1"},
+    {AV_CODEC_ID_MSMPEG4V2, "msmpeg4v2"},
+    {AV_CODEC_ID_MSMPEG4V3, "msmpeg4"},
+    {AV_CODEC_ID_WMV1, "wmv1"},
+    {AV_CODEC_ID_WMV2, "wmv2"},
+    {AV_CODEC_ID_H263P, "h263p"},
+    {AV_CODEC_ID_H263I, "h263i"},
+    {AV_CODEC_ID_FLV1, "flv"},
+    {AV_CODEC_ID_SVQ1, "svq1"},
+    {AV_CODEC_ID_SVQ3, "svq3"},
+    {AV_CODEC_ID_DVVIDEO, "dvvideo"},
+    {AV_CODEC_ID_HUFFYUV, "huffyuv"},
+    {AV_CODEC_ID_CYUV, "cyuv"},
+    {AV_CODEC_ID_H264, "h264"},
+    {AV_CODEC_ID_INDEO3, "indeo3"},
+    {AV_CODEC_ID_VP3, "vp3"},
+    {AV_CODEC_ID_THEORA, "theora"},
+    {AV_CODEC_ID_ASV1, "asv1"},
+    {AV_CODEC_ID_ASV2, "asv2"},
+    {AV_CODEC_ID_FFV1, "ffv1"},
+    {AV_CODEC_ID_4XM, "4xm"},
+    {AV_CODEC_ID_VCR1, "vcr1"},
+    {AV_CODEC_ID_CLJR, "cljr"},
+    {AV_CODEC_ID_XAN_WC4, "xan_wc4"},
+    {AV_CODEC_ID_RPZA, "rpza"},
+    {AV_CODEC_ID_CINEPAK, "cinepak"},
+    {AV_CODEC_ID_MSRLE, "msrle"},
+    {AV_CODEC_ID_MSVIDEO1, "msvideo1"},
+    {AV_CODEC_ID_FLIC, "flic"},
+    {AV_CODEC_ID_TRUEMOTION1, "truemotion1"},
+    {AV_CODEC_ID_MSZH, "mszh"},
+    {AV_CODEC_ID_ZLIB, "zlib"},
+    {AV_CODEC_ID_TSCC, "camtasia"},
+    {AV_CODEC_ID_ULTI, "ultimotion"},
+    {AV_CODEC_ID_VIXL, "xl"},
+    {AV_CODEC_ID_QPEG, "qpeg"},
+    {AV_CODEC_ID_PNG, "png"},
+    {AV_CODEC_ID_FFVHUFF, "ffvhuff"},
+    {AV_CODEC_ID_RV40, "rv40"},
+    {AV_CODEC_ID_VC1, "vc1"},
+    {AV_CODEC_ID_WMV3, "wmv3"},
+    {AV_CODEC_ID_LOCO, "loco"},
+    {AV_CODEC_ID_WNV1, "wnv1"},
+    {AV_CODEC_ID_AASC, "aasc"},
+    {AV_CODEC_ID_INDEO2, "indeo2"},
+    {AV_CODEC_ID_FRAPS, "fraps"},
+    {AV_CODEC_ID_TRUEMOTION2, "truemotion2"},
+    {AV_CODEC_ID_CSCD, "camstudio"},
+    {AV_CODEC_ID_ZMBV, "zmbv"},
+    {AV_CODEC_ID_KMVC, "kmvc"},
+    {AV_CODEC_ID_FLASHSV, "flashsv"},
+    {AV_CODEC_ID_CAVS, "cavs"},
+    {AV_CODEC_ID_JPEG2000, "jpeg2000"},
+    {AV_CODEC_ID_VMNC, "vmnc"},
+    {AV_CODEC_ID_VP5, "vp5"},
+    {AV_CODEC_ID_VP6, "vp6"},
+    {AV_CODEC_ID_VP6F, "vp6f"},
+    {AV_CODEC_ID_TARGA, "targa"},
+    {AV_CODEC_ID_VP6A, "vp6a"},
+    {AV_CODEC_ID_AMV, "amv"},
+    {AV_CODEC_ID_INDEO4, "indeo4"},
+    {AV_CODEC_ID_INDEO5, "indeo5"},
+    {AV_CODEC_ID_MIMIC, "mimic"},
+    {AV_CODEC_ID_DIRAC, "dirac"},
+    {AV_CODEC_ID_AURA, "aura"},
+    {AV_CODEC_ID_AURA2, "aura2"},
+    {AV_CODEC_ID_V210, "v210"},
+    {AV_CODEC_ID_DPX, "dpx"},
+    {AV_CODEC_ID_FRWU, "frwu"},
+    {AV_CODEC_ID_R210, "r210"},
+    {AV_CODEC_ID_KGV1, "kgv1"},
+    {AV_CODEC_ID_VP8, "vp8"},
+    {AV_CODEC_ID_R10K, "r10k"},
+    {AV_CODEC_ID_LAGARITH, "lagarith"},
+    {AV_CODEC_ID_WMV3IMAGE, "wmv3image"},
+    {AV_CODEC_ID_VC1IMAGE, "vc1image"},
+    {AV_CODEC_ID_UTVIDEO, "utvideo"},
+    {AV_CODEC_ID_VBLE, "vble"},
+    {AV_CODEC_ID_DXTORY, "dxtory"},
+    {AV_CODEC_ID_V410, "v410"},
+    {AV_CODEC_ID_ZEROCODEC, "zerocodec"},
+    {AV_CODEC_ID_MSS1, "mss1"},
+    {AV_CODEC_ID_MSA1, "msa1"},
+    {AV_CODEC_ID_TSCC2, "tscc2"},
+    {AV_CODEC_ID_MTS2, "mts2"},
+    {AV_CODEC_ID_CLLC, "cllc"},
+    {AV_CODEC_ID_MSS2, "mss2"},
+    {AV_CODEC_ID_VP9, "vp9"},
+    {AV_CODEC_ID_ESCAPE130, "escape130"},
+    {AV_CODEC_ID_G2M, "g2m"},
+    {AV_CODEC_ID_FIC, "fic"},
+    {AV_CODEC_ID_VP7, "vp7"},
+    {AV_CODEC_ID_HQX, "hqx"},
+    {AV_CODEC_ID_TDSC, "tdsc"},
+    {AV_CODEC_ID_HQ_HQA, "hq_hqa"},
+    {AV_CODEC_ID_SCREENPRESSO, "screenpresso"},
+    {AV_CODEC_ID_RSCC, "rscc"},
+    {AV_CODEC_ID_Y41P, "y41p"},
+    {AV_CODEC_ID_012V, "012v"},
+    {AV_CODEC_ID_AYUV, "ayuv"},
+    {AV_CODEC_ID_V308, "v308"},
+    {AV_CODEC_ID_V408, "v408"},
+    {AV_CODEC_ID_YUV4, "yuv4"},
+    {AV_CODEC_ID_AVRN, "avrn"},
+    {AV_CODEC_ID_SNOW, "snow"},
+    {AV_CODEC_ID_CFHD, "cfhd"},
+    {AV_CODEC_ID_TRUEMOTION2RT, "truemotion2rt"},
+    {AV_CODEC_ID_M101, "m101"},
+    {AV_CODEC_ID_MAGICYUV, "magicyuv"},
+    {AV_CODEC_ID_YLC, "ylc"},
+    {AV_CODEC_ID_SPEEDHQ, "speedhq"},
+    {AV_CODEC_ID_FMVC, "fmvc"},
+    {AV_CODEC_ID_SCPR, "scpr"},
+    {AV_CODEC_ID_CLEARVIDEO, "clearvideo"},
+    {AV_CODEC_ID_MSCC, "mscc"},
+    {AV_CODEC_ID_SRGC, "srgc"},
+    {AV_CODEC_ID_IMM4, "imm4"},
+    {AV_CODEC_ID_PROSUMER, "prosumer"},
+    {AV_CODEC_ID_MWSC, "mwsc"},
+    {AV_CODEC_ID_WCMV, "wcmv"},
+    {AV_CODEC_ID_RASC, "rasc"},
+    {AV_CODEC_ID_HYMT, "hymt"},
+    {AV_CODEC_ID_ARBC, "arbc"},
+    {AV_CODEC_ID_AGM, "agm"},
+    {AV_CODEC_ID_LSCR, "lscr"},
+    {AV_CODEC_ID_VP4, "vp4"},
+    {AV_CODEC_ID_IMM5, "imm5"},
+    {AV_CODEC_ID_MVDV, "mvdv"},
+    {AV_CODEC_ID_MVHA, "mvha"},
+    {AV_CODEC_ID_MV30, "mv30"},
+    {AV_CODEC_ID_NOTCHLC, "notchlc"},
 };
+
+// The listed decoders by name, as FFmpeg's whitelists take them.
+const char* DecoderNames() {
+    static const std::string names = [] {
+        std::string list;
+        for (const ListedCodec& codec : kListedCodecs)
+            list += (list.empty() ? "" : ",") + std::string(codec.decoder);
+        return list;
+    }();
+    return names.c_str();
+}
 
 // FFmpeg's decoder for a listed codec, null for any other.
 const char* ListedDecoder(AVCodecID id) {
@@ -50,9 +191,18 @@ const char* ListedDecoder(AVCodecID id) {
     return nullptr;
 }
 
-std::string CodecLongName(AVCodecID id) {
-    const AVCodecDescriptor* descriptor = FFmpeg().avcodec_descriptor_get(id);
-    return descriptor && descriptor->long_name ? descriptor->long_name : "unknown";
+// FFmpeg's long name of a stream's codec, or where FFmpeg knows none its
+// four-character code, the characters that cannot be shown as "?".
+std::string NameOfCodec(const AVCodecParameters& par) {
+    const AVCodecDescriptor* descriptor = FFmpeg().avcodec_descriptor_get(par.codec_id);
+    if (descriptor && descriptor->long_name)
+        return descriptor->long_name;
+    std::string code;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const char c = static_cast<char>((par.codec_tag >> shift) & 0xFF);
+        code += c >= 0x20 && c < 0x7F ? c : '?';
+    }
+    return code;
 }
 
 // A file descriptor, closed by its destructor.
@@ -196,7 +346,7 @@ ClipFault ClipDecoder::Impl::OpenInput(const std::string& name, std::string* cod
         return ClipFault::kDamaged;
     FFmpegOptions options;
     if (!options.Set("format_whitelist", "avi") || !options.Set("protocol_whitelist", "file") ||
-        !options.Set("codec_whitelist", kClipDecoders))
+        !options.Set("codec_whitelist", DecoderNames()))
         return ClipFault::kDamaged;
     // No single block larger than our largest clip needs (a 4096 x 4096
     // picture of 32-bit pixels, 64 MB): a header that claims more, such as
@@ -215,7 +365,7 @@ ClipFault ClipDecoder::Impl::OpenInput(const std::string& name, std::string* cod
             raw->streams[i]->discard = AVDISCARD_ALL;
     AVStream* video = raw->streams[stream];
     if (ListedDecoder(video->codecpar->codec_id) == nullptr) {
-        *codecName = CodecLongName(video->codecpar->codec_id);
+        *codecName = NameOfCodec(*video->codecpar);
         return ClipFault::kUnsupportedCodec;
     }
     timeBase = video->time_base;
@@ -232,7 +382,7 @@ ClipFault ClipDecoder::Impl::OpenCodec(std::string* codecName) {
     // FFmpeg's own decoder by name, never a wrapper of other hardware or libraries.
     const AVCodec* decoder = FFmpeg().avcodec_find_decoder_by_name(ListedDecoder(par->codec_id));
     if (!decoder || decoder->id != par->codec_id) {
-        *codecName = CodecLongName(par->codec_id);
+        *codecName = NameOfCodec(*par);
         return ClipFault::kUnsupportedCodec;
     }
     frame.reset(FFmpeg().av_frame_alloc());
@@ -254,7 +404,7 @@ bool ClipDecoder::Impl::StartCodec(const AVCodec* decoder) {
     codec->pkt_timebase = timeBase;
     codec->thread_count = 1; // decoding stays on the caller's thread
     FFmpegOptions options;
-    return options.Set("codec_whitelist", kClipDecoders) &&
+    return options.Set("codec_whitelist", DecoderNames()) &&
            FFmpeg().avcodec_open2(codec.get(), decoder, options.Address()) >= 0;
 }
 

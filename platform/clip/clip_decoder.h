@@ -1,5 +1,5 @@
 // Private to the animation control: an AVI clip decoded frame by frame with
-// FFmpeg. Only the AVI demuxer and the decoders of kClipDecoders are ever
+// FFmpeg. Only the AVI demuxer and the decoders of the clip decoder's list are ever
 // reached from a clip file. Opening takes the frame index from the file's
 // own index and reads no more than the first frame's packets; any frame is
 // decoded on demand from the key frame at or before it. Memory holds the
@@ -18,16 +18,13 @@
 #include <memory>
 #include <string>
 
-// The decoders a clip may use, as FFmpeg names them.
-extern const char* const kClipDecoders;
-
 // Why a clip did not open.
 enum class ClipFault {
     kNone,
     kNotFound,         // no file of that name
     kNotRegularFile,   // a folder, a named pipe, a device...
     kNotAvi,           // a file of another kind
-    kUnsupportedCodec, // a video codec not in kClipDecoders
+    kUnsupportedCodec, // a video codec not in the list of those a clip may use
     kDamaged,          // anything else
 };
 
@@ -45,8 +42,8 @@ class ClipDecoder {
     // *first (if given): frame 0, as DecodeFrame would give it.
     bool Open(const char* path, QImage* first = nullptr);
     ClipFault Fault() const { return fault_; }
-    // FFmpeg's long name of the codec of a kUnsupportedCodec clip, "unknown"
-    // when FFmpeg knows none.
+    // FFmpeg's long name of the codec of a kUnsupportedCodec clip, or its
+    // four-character code when FFmpeg knows none.
     const std::string& CodecName() const { return codecName_; }
 
     int FrameCount() const;

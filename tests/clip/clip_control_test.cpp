@@ -240,7 +240,7 @@ const BrokenCase kBroken[] = {
     {"HeaderOnly", [](const QByteArray& good) { return good.left(200); }},
     // BITMAPINFOHEADER follows the chunk's 8-byte head: width, height, ...,
     // and the compression at 16.
-    {"UnlistedCodec", [](const QByteArray& good) { return Patched(good, "strf", 24, "FFV1"); }},
+    {"UnlistedCodec", [](const QByteArray& good) { return Patched(good, "strf", 24, "AV01"); }},
     {"AbsurdWidth",
      [](const QByteArray& good) { return Patched(good, "strf", 12, QByteArray("\0\0\1\0", 4)); }},
     {"NoVideo", [](const QByteArray& good) { return Patched(good, "vids", 0, "txts"); }},
@@ -360,7 +360,7 @@ TEST_F(ClipControlTest, NoClipSaysWhyInsideTheControl) {
     const QString pipe = dir_.filePath("pipe.avi");
     ASSERT_EQ(mkfifo(pipe.toUtf8().constData(), 0600), 0);
     const QString text = Written("notes.avi", "1\nRiverton\n0\n");
-    const QString ffv1 = Written("ffv1.avi", Patched(good, "strf", 24, "FFV1"));
+    const QString av1 = Written("av1.avi", Patched(good, "strf", 24, "AV01"));
     const QString unknown = Written("xyzw.avi", Patched(good, "strf", 24, "XYZW"));
     const QString damaged = Written("half.avi", good.left(300));
     struct Case {
@@ -372,8 +372,8 @@ TEST_F(ClipControlTest, NoClipSaysWhyInsideTheControl) {
         {pipe, "Cannot play " + pipe + ": it is not a regular file."},
         {dir_.path(), "Cannot play " + dir_.path() + ": it is not a regular file."},
         {text, "Cannot play " + text + ": it is not an AVI file."},
-        {ffv1, "Cannot play " + ffv1 + ": its video (FFmpeg video codec #1) is not supported."},
-        {unknown, "Cannot play " + unknown + ": its video (unknown) is not supported."},
+        {av1, "Cannot play " + av1 + ": its video (Alliance for Open Media AV1) is not supported."},
+        {unknown, "Cannot play " + unknown + ": its video (XYZW) is not supported."},
         {damaged, "Cannot play " + damaged + ": it is damaged."},
     };
     const QRect frame = control_->rect();

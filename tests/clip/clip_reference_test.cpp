@@ -23,6 +23,7 @@ struct ReferenceCase {
     const char* name; // the clip, FFMPEG_CLIPS/<name>.avi
     int frames;       // its time slots
     int packets;      // the packets among them
+    int rate = 10;    // its slots a second
 };
 
 void PrintTo(const ReferenceCase& c, std::ostream* out) {
@@ -48,7 +49,7 @@ void ExpectFrame(const std::vector<QImage>& reference, int n, const QImage& pict
     }
 }
 
-void ExpectFFmpegsOwnFrames(const std::string& path, int frames, int packets) {
+void ExpectFFmpegsOwnFrames(const std::string& path, int frames, int packets, int rate = 10) {
     int found = 0;
     const std::vector<QImage> reference = DecodeSlotsWithFFmpeg(path, &found);
     ASSERT_EQ(static_cast<int>(reference.size()), frames);
@@ -57,9 +58,9 @@ void ExpectFFmpegsOwnFrames(const std::string& path, int frames, int packets) {
     ClipDecoder clip;
     ASSERT_TRUE(clip.Open(path.c_str()));
     ASSERT_EQ(clip.FrameCount(), frames);
-    // Each slot lasts one tick of the clip's rate of 10 a second.
-    EXPECT_EQ(clip.FrameTime(1), 100000);
-    EXPECT_EQ(clip.FrameTime(frames), frames * 100000LL);
+    // Each slot lasts one tick of the clip's rate.
+    EXPECT_EQ(clip.FrameTime(1), 1000000 / rate);
+    EXPECT_EQ(clip.FrameTime(frames), frames * 1000000LL / rate);
 
     std::vector<int> order(frames);
     std::iota(order.begin(), order.end(), 0);
@@ -78,7 +79,7 @@ void ExpectFFmpegsOwnFrames(const std::string& path, int frames, int packets) {
 }
 
 TEST_P(FFmpegClip, EveryFrameIsFFmpegsOwnInAnyOrder) {
-    ExpectFFmpegsOwnFrames(Path(), GetParam().frames, GetParam().packets);
+    ExpectFFmpegsOwnFrames(Path(), GetParam().frames, GetParam().packets, GetParam().rate);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clip, FFmpegClip,
@@ -92,6 +93,15 @@ INSTANTIATE_TEST_SUITE_P(Clip, FFmpegClip,
                              ReferenceCase{"huffyuv", 50, 50}, ReferenceCase{"ffvhuff", 50, 50},
                              ReferenceCase{"utvideo", 50, 50},
                              ReferenceCase{"h264-bframes", 50, 50},
+                             // Codecs that other programs' clips use (FFV1, ZMBV, DV...).
+                             ReferenceCase{"ffv1", 50, 50}, ReferenceCase{"zmbv", 50, 50},
+                             ReferenceCase{"mpeg1video", 50, 50, 25},
+                             ReferenceCase{"mpeg2video", 50, 50, 25}, ReferenceCase{"wmv1", 50, 50},
+                             ReferenceCase{"wmv2", 50, 50}, ReferenceCase{"png", 50, 50},
+                             ReferenceCase{"magicyuv", 50, 50}, ReferenceCase{"zlib", 50, 50},
+                             ReferenceCase{"msvideo1-ffmpeg", 50, 50},
+                             ReferenceCase{"asv2", 50, 50}, ReferenceCase{"flv1", 50, 50},
+                             ReferenceCase{"jpegls", 50, 50}, ReferenceCase{"dvvideo", 20, 20, 25},
                              // 8-bit uncompressed: the palette comes with the first packet only.
                              ReferenceCase{"palette8", 50, 50},
                              // A palette change before every picture.
