@@ -5,6 +5,9 @@
 #include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStringList>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <chrono>
@@ -30,9 +33,42 @@ const char* NoticeFormat(ClipFault fault) {
     return "Cannot play %s: it is damaged.";
 }
 
-QString Notice(const ClipDecoder& decoder, const char* path) {
-    return QString::asprintf(NoticeFormat(decoder.Fault()), path ? path : "",
-                             decoder.CodecName().c_str());
+QString Notice(ClipFault fault, const QString& path, const QString& codec) {
+    return QString::asprintf(NoticeFormat(fault), path.toUtf8().constData(),
+                             codec.toUtf8().constData());
+}
+
+// Lines break between words, or inside a word (a long path) too wide for one.
+QTextOption NoticeOption() {
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
+// The height `text` takes in `font`, laid out `width` wide.
+qreal NoticeHeight(const QString& text, const QFont& font, qreal width) {
+    QTextLayout layout(text, font);
+    layout.setTextOption(NoticeOption());
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
+// `path` with its first `drop` folders shown as one "…".
+QString ShortenedPath(const QString& path, int drop) {
+    QStringList parts = path.split(QLatin1Char('/'));
+    const int folders = static_cast<int>(parts.size()) - 1;
+    if (drop <= 0 || folders <= 0)
+        return path;
+    drop = std::min(drop, folders);
+    parts.erase(parts.begin(), parts.begin() + drop);
+    parts.prepend(QStringLiteral("\u2026"));
+    return parts.join(QLatin1Char('/'));
 }
 
 long long NowMicroseconds() {
@@ -84,7 +120,10 @@ bool ClipWidget::Open(const char* path) {
     // colour of the first frame's top-left pixel (frame 0, made by Open).
     clip->CutOutBackground((style_ & kAnimationTransparent) != 0);
     if (!clip->Open(path, &picture_)) {
-        SetNotice(Notice(*clip, path));
+        noticeFault_ = clip->Fault();
+        noticePath_ = QString::fromUtf8(path ? path : "");
+        noticeCodec_ = QString::fromStdString(clip->CodecName());
+        SetNotice(Notice(noticeFault_, noticePath_, noticeCodec_));
         return false;
     }
     worker_ = std::make_unique<ClipWorker>(std::move(clip), [this] {
@@ -138,6 +177,7 @@ void ClipWidget::Close() {
     asked_ = Asked::kNothing;
     stepDue_ = false;
     shownFrame_ = -1;
+    noticePath_.clear();
     SetNotice(QString());
     update();
 }
@@ -249,6 +289,22 @@ void ClipWidget::ScheduleNextStep() {
     timer_.start(static_cast<int>(std::max(0LL, (delay - kWakeEarly) / 1000)));
 }
 
+QString ClipWidget::FittedNotice() const {
+    const qreal width = contentsRect().width();
+    const qreal room = contentsRect().height();
+    QString text = notice_;
+    // Too long for the room: the path's folders go, from the first on,
+    // never the reason.
+    for (int drop = 1; !noticePath_.isEmpty() && NoticeHeight(text, font(), width) > room; ++drop) {
+        const QString shorter =
+            Notice(noticeFault_, ShortenedPath(noticePath_, drop), noticeCodec_);
+        if (shorter == text)
+            break; // no folder left to take away
+        text = shorter;
+    }
+    return text;
+}
+
 QPoint ClipWidget::PicturePlace() const {
     const QRect area = contentsRect();
     QPoint place = area.topLeft();
@@ -264,10 +320,14 @@ void ClipWidget::paintEvent(QPaintEvent* event) {
     const QRect area = contentsRect();
     const QImage& drawn = picture_;
     if (drawn.isNull()) {
-        // One line in the middle, in the dialog's font and text colour.
+        // In the middle, in the dialog's font and text colour, on as many
+        // lines as it takes.
+        const QString text = FittedNotice();
+        const qreal height = NoticeHeight(text, font(), area.width());
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine,
-                         fontMetrics().elidedText(notice_, Qt::ElideMiddle, area.width()));
+        painter.drawText(
+            QRectF(area.left(), area.top() + (area.height() - height) / 2, area.width(), height),
+            text, NoticeOption());
         return;
     }
     // Rectangle by rectangle of what is to be painted: a copy of so many

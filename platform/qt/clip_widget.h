@@ -32,6 +32,9 @@ class ClipWidget : public QFrame {
     // Whether a frame asked to show alone, or the first of a play, is not
     // shown yet.
     bool Waiting() const { return asked_ == Asked::kAlone || asked_ == Asked::kFirstStep; }
+    // The notice as it is painted: whole where the control has room for it,
+    // else with the first folders of the path taken away.
+    QString FittedNotice() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -71,6 +74,10 @@ class ClipWidget : public QFrame {
     bool stepDue_ = false; // the next step's time has come, its picture not made yet
     long long due_ = 0;    // when the next step of a play is due
     QString notice_;
+    // What the notice is made of: why, the path as given, the codec's name.
+    ClipFault noticeFault_ = ClipFault::kNone;
+    QString noticePath_;
+    QString noticeCodec_;
     int shownFrame_ = -1;
 };
 

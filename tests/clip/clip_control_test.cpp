@@ -9,6 +9,7 @@
 #include "tests/clip/clip_test_support.h"
 #include "tools/clip_pictures.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QVector>
@@ -352,8 +353,9 @@ QRect DrawnArea(QWidget* control) {
     return box;
 }
 
-// Without a clip, the control says why in one line centred in its frame, in
-// the dialog's text colour, and tells a screen reader the same.
+// Without a clip, the control says why in its frame, centred, on as many
+// lines as it takes, in the dialog's text colour, and tells a screen reader
+// the same.
 TEST_F(ClipControlTest, NoClipSaysWhyInsideTheControl) {
     control_->setGeometry(10, 30, 300, 120); // room for the longest line
     const QByteArray good = ReadFile(Clip(ClipCodec::Rle8, 4, 15, 2));
@@ -387,11 +389,12 @@ TEST_F(ClipControlTest, NoClipSaysWhyInsideTheControl) {
         EXPECT_LT(clock.elapsed(), 5000); // a named pipe is not waited on
         EXPECT_EQ(control_->accessibleDescription(), c.notice);
         EXPECT_FALSE(PlayClip(Control(), 0, 0, 1));
-        // One line of the dialog font's height, centred.
+        // Whole, on the lines it takes, centred.
+        EXPECT_EQ(static_cast<ClipWidget*>(control_)->FittedNotice(), c.notice);
         const QRect drawn = DrawnArea(control_);
         ASSERT_FALSE(drawn.isEmpty());
         const int lineHeight = control_->fontMetrics().height();
-        EXPECT_LE(drawn.height(), lineHeight);
+        EXPECT_LE(drawn.height(), 4 * lineHeight);
         EXPECT_NEAR(drawn.center().y(), frame.center().y(), lineHeight / 2 + 1);
         if (drawn.width() < frame.width() - 12) {
             EXPECT_NEAR(drawn.center().x(), frame.center().x(), 3);
@@ -490,6 +493,29 @@ TEST_F(ClipControlTest, TheWorkersNewerRequestReplacesAnOlderOne) {
     worker.Ask(120, 3);
     ASSERT_TRUE(QTest::qWaitFor([&words] { return words > 1; }, 20000));
     EXPECT_EQ(worker.Take(3, &shown, &changed), ClipWorker::Outcome::kFailed);
+}
+
+// A notice too long for the control loses the first folders of its path,
+// never its reason; a screen reader still hears it whole.
+TEST_F(ClipControlTest, ALongNoticeShortensThePathNotTheReason) {
+    control_->setGeometry(20, 30, 160, 60);
+    QString deep = dir_.path();
+    for (const char* folder : {"listings", "of", "the", "riverton", "office", "clips"}) {
+        deep += QStringLiteral("/") + folder;
+        ASSERT_TRUE(QDir().mkpath(deep));
+    }
+    const QString path = deep + "/half.avi";
+    WriteFile(path, ReadFile(Clip(ClipCodec::Rle8, 4, 15, 2)).left(300));
+    EXPECT_FALSE(Open(path));
+    const QString whole = "Cannot play " + path + ": it is damaged.";
+    EXPECT_EQ(control_->accessibleDescription(), whole);
+    const QString fitted = static_cast<ClipWidget*>(control_)->FittedNotice();
+    EXPECT_TRUE(fitted.startsWith(QStringLiteral("Cannot play \u2026/"))) << fitted.toStdString();
+    EXPECT_TRUE(fitted.endsWith("clips/half.avi: it is damaged.")) << fitted.toStdString();
+    EXPECT_LT(fitted.size(), whole.size());
+    // With room enough it stands whole.
+    control_->setGeometry(0, 0, 320, 200);
+    EXPECT_EQ(static_cast<ClipWidget*>(control_)->FittedNotice(), whole);
 }
 
 TEST_F(ClipControlTest, CloseEmptiesTheControl) {
