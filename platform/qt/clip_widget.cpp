@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEventLoop>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStringList>
@@ -113,13 +114,39 @@ ClipWidget::~ClipWidget() {
     worker_.reset(); // its thread ends before anything it may call on goes
 }
 
+namespace {
+
+// Opens the clip on a thread of its own (reading its headers and index, or
+// scanning a file without one, and making frame 0) while this thread goes
+// on painting and answering all but the user's input, which waits.
+bool OpenAside(ClipDecoder* clip, const char* path, QImage* first) {
+    bool opened = false;
+    QEventLoop loop;
+    std::thread opener([&] {
+        opened = clip->Open(path, first);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    opener.join();
+    return opened;
+}
+
+} // namespace
+
 bool ClipWidget::Open(const char* path) {
+    if (opening_)
+        return false; // asked again while opening
     Close();
     auto clip = std::make_unique<ClipDecoder>();
     // Transparent: the pictures come with the background cut out, the
     // colour of the first frame's top-left pixel (frame 0, made by Open).
     clip->CutOutBackground((style_ & kAnimationTransparent) != 0);
-    if (!clip->Open(path, &picture_)) {
+    opening_ = true;
+    QImage first;
+    const bool opened = OpenAside(clip.get(), path, &first);
+    opening_ = false;
+    picture_ = std::move(first);
+    if (!opened) {
         noticeFault_ = clip->Fault();
         noticePath_ = QString::fromUtf8(path ? path : "");
         noticeCodec_ = QString::fromStdString(clip->CodecName());

@@ -2,10 +2,10 @@
 // clip is decoded and converted on a thread of the control's own (see
 // ClipWorker), one frame ahead of a play; this thread only paints. Play,
 // Seek and Stop return at once, and the frame asked for shows as soon as it
-// is made. Its timer wakes it a little before each frame's deadline (Qt's
-// timers count whole milliseconds), and a short precise wait on the thread
-// ends at the deadline; the frame is then painted and flushed at once, so
-// that every frame of a play is shown, a late one as soon as it is made.
+// is made; Open returns once the clip is open, painting meanwhile. Its timer wakes it a little
+// before each frame's deadline (Qt's timers count whole milliseconds), and a short precise wait on
+// the thread ends at the deadline; the frame is then painted and flushed at once, so that every
+// frame of a play is shown, a late one as soon as it is made.
 #pragma once
 
 #include "platform/clip/clip_schedule.h"
@@ -79,6 +79,7 @@ class ClipWidget : public QFrame {
     QString noticePath_;
     QString noticeCodec_;
     int shownFrame_ = -1;
+    bool opening_ = false;
 };
 
 // Made by the dialog builder for ControlKind::Animation.
