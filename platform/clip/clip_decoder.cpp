@@ -393,19 +393,24 @@ ClipFault ClipDecoder::Impl::OpenCodec(std::string* codecName) {
     return StartCodec(decoder) ? ClipFault::kNone : ClipFault::kDamaged;
 }
 
-// A decoder in the state it has before its first packet.
+// A decoder in the state it has before its first packet. When no new one
+// can be made, the one there was stays.
 bool ClipDecoder::Impl::StartCodec(const AVCodec* decoder) {
+    CodecContextPtr fresh(FFmpeg().avcodec_alloc_context3(decoder));
+    if (!fresh ||
+        FFmpeg().avcodec_parameters_to_context(fresh.get(), format->streams[stream]->codecpar) < 0)
+        return false;
+    fresh->pkt_timebase = timeBase;
+    fresh->thread_count = 1; // decoding stays on the caller's thread
+    FFmpegOptions options;
+    if (!options.Set("codec_whitelist", DecoderNames()) ||
+        FFmpeg().avcodec_open2(fresh.get(), decoder, options.Address()) < 0)
+        return false;
     running = false;
     decoded = -1;
-    codec.reset(FFmpeg().avcodec_alloc_context3(decoder));
-    if (!codec ||
-        FFmpeg().avcodec_parameters_to_context(codec.get(), format->streams[stream]->codecpar) < 0)
-        return false;
-    codec->pkt_timebase = timeBase;
-    codec->thread_count = 1; // decoding stays on the caller's thread
-    FFmpegOptions options;
-    return options.Set("codec_whitelist", DecoderNames()) &&
-           FFmpeg().avcodec_open2(codec.get(), decoder, options.Address()) >= 0;
+    FFmpeg().av_frame_unref(frame.get()); // it may hold the old decoder's buffers
+    codec = std::move(fresh);
+    return true;
 }
 
 // From the file's own index, or from one scan of a file that has none. The

@@ -26,8 +26,8 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -415,6 +415,24 @@ namespace {
 // seeds). frame0-after-reseek.avi: an MPEG-4 clip whose damaged headers make
 // its decoder raise its reorder delay on the way; after a seek back to the
 // start the delay it kept placed the first picture before the clip.
+// renewal-fails.avi: a clip whose decoder cannot be made afresh, which once
+// left the decoder without one.
+TEST(FoundClips, EachOpensOrNotAndDecodesWhatItCan) {
+    for (const auto& found : fs::directory_iterator(FOUND_CLIPS)) {
+        SCOPED_TRACE(found.path().filename().string());
+        ClipDecoder clip;
+        if (!clip.Open(found.path().c_str()))
+            continue;
+        QImage image;
+        EXPECT_TRUE(clip.DecodeFrame(0, &image));
+        const int last = clip.FrameCount() - 1;
+        for (int n : {last, 1, last / 2, last / 2 + 1, 0, last - 1, 0})
+            if (n >= 0 && clip.DecodeFrame(n, &image))
+                EXPECT_EQ(image.size(), QSize(clip.Width(), clip.Height()));
+        EXPECT_TRUE(clip.DecodeFrame(0, &image));
+    }
+}
+
 TEST(FoundClips, FrameZeroDecodesAfterAnySeek) {
     const std::string path = std::string(FOUND_CLIPS) + "/frame0-after-reseek.avi";
     ClipDecoder clip;
