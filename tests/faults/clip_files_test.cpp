@@ -426,9 +426,11 @@ TEST(FoundClips, EachOpensOrNotAndDecodesWhatItCan) {
         QImage image;
         EXPECT_TRUE(clip.DecodeFrame(0, &image));
         const int last = clip.FrameCount() - 1;
-        for (int n : {last, 1, last / 2, last / 2 + 1, 0, last - 1, 0})
-            if (n >= 0 && clip.DecodeFrame(n, &image))
+        for (int n : {last, 1, last / 2, last / 2 + 1, 0, last - 1, 0}) {
+            if (n >= 0 && clip.DecodeFrame(n, &image)) {
                 EXPECT_EQ(image.size(), QSize(clip.Width(), clip.Height()));
+            }
+        }
         EXPECT_TRUE(clip.DecodeFrame(0, &image));
     }
 }
