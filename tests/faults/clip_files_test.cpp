@@ -411,6 +411,62 @@ TEST_F(ClipFaults, AbsurdSizesAndCountsAreRefusedAndMemoryStaysBounded) {
 
 namespace {
 
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+// A long play through the control's worker, frame after frame as a play
+// asks for them, holds two pictures and the decoder's, however long the
+// clip: the resident size after 3000 frames is about what it was after 100.
+TEST(ClipWorkerMemory, StaysFlatOverALongPlay) {
+    constexpr int kSide = 128;
+    constexpr int kLong = 3000;
+    TempFolder temp;
+    ClipSpec spec;
+    spec.codec = ClipCodec::Rle8;
+    spec.width = kSide;
+    spec.height = kSide;
+    spec.frames = kLong;
+    spec.rate = 30;
+    spec.keyInterval = 300;
+    spec.palette = kPalette;
+    spec.draw = [](int frame, uint8_t* pixels) {
+        for (int i = 0; i < kSide * kSide; ++i)
+            pixels[i] = ((i % kSide + i / kSide + frame) % 8) < 2;
+    };
+    const fs::path path = temp.File("long.avi");
+    std::string error;
+    ASSERT_TRUE(WriteClip(path.c_str(), spec, &error)) << error;
+    auto clip = std::make_unique<ClipDecoder>();
+    ASSERT_TRUE(clip->Open(path.c_str()));
+    std::mutex mutex;
+    std::condition_variable heard;
+    long long answered = 0;
+    ClipWorker worker(std::move(clip), [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++answered;
+        heard.notify_one();
+    });
+    QImage shown;
+    long afterHundred = 0;
+    for (int n = 0; n < kLong; ++n) {
+        worker.Ask(n, n + 1);
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(heard.wait_for(lock, std::chrono::seconds(20), [&] { return answered > n; }));
+        lock.unlock();
+        QRegion changed;
+        ASSERT_EQ(worker.Take(n + 1, &shown, &changed), ClipWorker::Outcome::kMade) << n;
+        if (n == 100)
+            afterHundred = ResidentKb();
+    }
+    const long frameKb = kSide * kSide * 4 / 1024;
+    EXPECT_LT(ResidentKb() - afterHundred, 100 * frameKb);
+}
+
 // Clips that fuzzing found, kept in the tests' data (and in the fuzzer's
 // seeds). frame0-after-reseek.avi: an MPEG-4 clip whose damaged headers make
 // its decoder raise its reorder delay on the way; after a seek back to the
