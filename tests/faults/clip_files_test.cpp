@@ -463,6 +463,9 @@ TEST(ClipWorkerMemory, StaysFlatOverALongPlay) {
         if (n == 100)
             afterHundred = ResidentKb();
     }
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory a while: the size says nothing here";
+#endif
     const long frameKb = kSide * kSide * 4 / 1024;
     EXPECT_LT(ResidentKb() - afterHundred, 100 * frameKb);
 }
