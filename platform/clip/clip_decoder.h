@@ -1,14 +1,19 @@
 // Private to the animation control: an AVI clip decoded frame by frame with
-// FFmpeg. Only the AVI demuxer and the decoders of the clip decoder's list are ever
-// reached from a clip file. Opening takes the frame index from the file's
-// own index and reads no more than the first frame's packets; any frame is
-// decoded on demand from the key frame at or before it. Memory holds the
-// index, a few pictures (those the decoder holds back to reorder them, the
-// one shown and the next) and the decoded bytes of the last picture
-// converted, however long the clip.
+// FFmpeg. Only the AVI demuxer and the decoders of the clip decoder's list
+// (kListedCodecs) are ever reached from a clip file. Opening takes the frame
+// index from the file's own index and reads no more than the first frame's
+// packets (and, for a clip with a palette, the heads of the movie list's
+// chunks, for its palette changes); a file without an index, or with one
+// whose key frames cannot be true, is scanned once. Any frame is decoded on
+// demand from the key frame at or before it. Memory holds the index, a few
+// pictures (those the decoder holds back to reorder them, the one shown and
+// the next) and the decoded bytes of the last picture converted, however
+// long the clip. A decoder is used by one thread at a time: the control's
+// worker (see clip_worker.h).
 //
 // Frame n is the clip's time slot n: it shows the picture of the last packet
-// at or before that slot, so an empty chunk repeats the frame before it.
+// at or before that slot, so an empty chunk repeats the frame before it, and
+// so does a packet that decodes to no picture.
 #pragma once
 
 #include <QImage>
