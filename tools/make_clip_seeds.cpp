@@ -79,6 +79,23 @@ constexpr NamedSeed kNamedSeeds[] = {
     {"jpegls.avi", "jpegls", 0, 32, 32},
     {"mpeg1video.avi", "mpeg1video", 2, 32, 32, 25},
     {"mpeg2video.avi", "mpeg2video", 2, 32, 32, 25},
+    {"asv1.avi", "asv1", 0, 32, 32},
+    {"svq1.avi", "svq1", 0, 32, 32},
+    {"flashsv.avi", "flashsv", 0, 32, 32},
+    {"jpeg2000.avi", "jpeg2000", 0, 32, 32},
+    {"targa.avi", "targa", 0, 32, 32},
+    {"v210.avi", "v210", 0, 32, 32},
+    {"r210.avi", "r210", 0, 32, 32},
+    {"v308.avi", "v308", 0, 32, 32},
+    {"v408.avi", "v408", 0, 32, 32},
+    {"v410.avi", "v410", 0, 32, 32},
+    {"y41p.avi", "y41p", 0, 32, 32},
+    {"yuv4.avi", "yuv4", 0, 32, 32},
+    {"ayuv.avi", "ayuv", 0, 32, 32},
+    {"cljr.avi", "cljr", 0, 32, 32},
+    {"vc2.avi", "vc2", 0, 32, 32},
+    {"snow.avi", "snow", 0, 32, 32},
+    {"rpza.avi", "rpza", 0, 32, 32},
 };
 
 // The codecs without an encoder here, by the four-character codes that name

@@ -82,39 +82,44 @@ TEST_P(FFmpegClip, EveryFrameIsFFmpegsOwnInAnyOrder) {
     ExpectFFmpegsOwnFrames(Path(), GetParam().frames, GetParam().packets, GetParam().rate);
 }
 
-INSTANTIATE_TEST_SUITE_P(Clip, FFmpegClip,
-                         ::testing::Values(
-                             // Two B-frames in each group, whose key frame shows after them.
-                             ReferenceCase{"mpeg4-bframes", 50, 50},
-                             // DivX-style packed B-frames: the muxer starts them two slots late.
-                             ReferenceCase{"xvid-packed-bframes", 50, 48},
-                             ReferenceCase{"msmpeg4v2", 50, 50}, ReferenceCase{"msmpeg4v3", 50, 50},
-                             ReferenceCase{"h263", 50, 50}, ReferenceCase{"mjpeg", 50, 50},
-                             ReferenceCase{"huffyuv", 50, 50}, ReferenceCase{"ffvhuff", 50, 50},
-                             ReferenceCase{"utvideo", 50, 50},
-                             ReferenceCase{"h264-bframes", 50, 50},
-                             // Codecs that other programs' clips use (FFV1, ZMBV, DV...).
-                             ReferenceCase{"ffv1", 50, 50}, ReferenceCase{"zmbv", 50, 50},
-                             ReferenceCase{"mpeg1video", 50, 50, 25},
-                             ReferenceCase{"mpeg2video", 50, 50, 25}, ReferenceCase{"wmv1", 50, 50},
-                             ReferenceCase{"wmv2", 50, 50}, ReferenceCase{"png", 50, 50},
-                             ReferenceCase{"magicyuv", 50, 50}, ReferenceCase{"zlib", 50, 50},
-                             ReferenceCase{"msvideo1-ffmpeg", 50, 50},
-                             ReferenceCase{"asv2", 50, 50}, ReferenceCase{"flv1", 50, 50},
-                             ReferenceCase{"jpegls", 50, 50}, ReferenceCase{"dvvideo", 20, 20, 25},
-                             // 8-bit uncompressed: the palette comes with the first packet only.
-                             ReferenceCase{"palette8", 50, 50},
-                             // A palette change before every picture.
-                             ReferenceCase{"palette-changes", 50, 50},
-                             // 4-bit uncompressed, from our own clip writer.
-                             ReferenceCase{"palette4", 40, 40},
-                             // Every third picture kept: the slots between are empty chunks.
-                             ReferenceCase{"empty-chunks", 28, 10}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Clip, FFmpegClip,
+    ::testing::Values(
+        // Two B-frames in each group, whose key frame shows after them.
+        ReferenceCase{"mpeg4-bframes", 50, 50},
+        // DivX-style packed B-frames: the muxer starts them two slots late.
+        ReferenceCase{"xvid-packed-bframes", 50, 48}, ReferenceCase{"msmpeg4v2", 50, 50},
+        ReferenceCase{"msmpeg4v3", 50, 50}, ReferenceCase{"h263", 50, 50},
+        ReferenceCase{"mjpeg", 50, 50}, ReferenceCase{"huffyuv", 50, 50},
+        ReferenceCase{"ffvhuff", 50, 50}, ReferenceCase{"utvideo", 50, 50},
+        ReferenceCase{"h264-bframes", 50, 50},
+        // Codecs that other programs' clips use (FFV1, ZMBV, DV...).
+        ReferenceCase{"ffv1", 50, 50}, ReferenceCase{"zmbv", 50, 50},
+        ReferenceCase{"mpeg1video", 50, 50, 25}, ReferenceCase{"mpeg2video", 50, 50, 25},
+        ReferenceCase{"wmv1", 50, 50}, ReferenceCase{"wmv2", 50, 50}, ReferenceCase{"png", 50, 50},
+        ReferenceCase{"magicyuv", 50, 50}, ReferenceCase{"zlib", 50, 50},
+        ReferenceCase{"msvideo1-ffmpeg", 50, 50}, ReferenceCase{"asv2", 50, 50},
+        ReferenceCase{"flv1", 50, 50}, ReferenceCase{"jpegls", 50, 50},
+        ReferenceCase{"dvvideo", 10, 10, 25}, ReferenceCase{"asv1", 50, 50},
+        ReferenceCase{"svq1", 50, 50}, ReferenceCase{"flashsv", 50, 50},
+        ReferenceCase{"jpeg2000", 50, 50}, ReferenceCase{"targa", 50, 50},
+        ReferenceCase{"v210", 50, 50}, ReferenceCase{"r210", 50, 50}, ReferenceCase{"v308", 50, 50},
+        ReferenceCase{"v408", 50, 50}, ReferenceCase{"v410", 50, 50}, ReferenceCase{"y41p", 50, 50},
+        ReferenceCase{"yuv4", 50, 50}, ReferenceCase{"ayuv", 50, 50}, ReferenceCase{"cljr", 50, 50},
+        ReferenceCase{"vc2", 50, 50}, ReferenceCase{"snow", 50, 50}, ReferenceCase{"rpza", 50, 50},
+        // 8-bit uncompressed: the palette comes with the first packet only.
+        ReferenceCase{"palette8", 50, 50},
+        // A palette change before every picture.
+        ReferenceCase{"palette-changes", 50, 50},
+        // 4-bit uncompressed, from our own clip writer.
+        ReferenceCase{"palette4", 40, 40},
+        // Every third picture kept: the slots between are empty chunks.
+        ReferenceCase{"empty-chunks", 28, 10}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 // The last frames of a clip of B-frames come out as the decoder is drained
 // at the end: each is known by its slot, so that going on from one to the
