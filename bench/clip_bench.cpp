@@ -34,8 +34,10 @@ const bench::BenchClip* const kPresentClips[] = {&bench::kPresentRaw,     &bench
                                                  &bench::kPresentCinepak, &bench::kPresentMpeg4,
                                                  &bench::kUserH264,       &bench::kUserHuffyuv};
 
-// The paints the control asked for, done now: it repaints what changed.
-void PaintPending() {
+// The frame asked for, once made, and the paints the control asked for,
+// done now: it repaints what changed.
+void PaintPending(const ClipHost& host) {
+    host.Settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
@@ -51,7 +53,7 @@ void PresentAll(benchmark::State& state, const bench::BenchClip& clip, unsigned 
         for (int n = 0; n < frames; ++n) {
             if (!PlayClip(host.Control(), n, n, 1))
                 return state.SkipWithError("a frame did not show");
-            PaintPending();
+            PaintPending(host);
         }
     }
     state.counters["frames"] = frames;
@@ -106,7 +108,7 @@ void BM_ClipSeek(benchmark::State& state) {
     for (auto _ : state) {
         if (!PlayClip(host.Control(), targets[next], targets[next], 1))
             return state.SkipWithError("a frame did not show");
-        PaintPending();
+        PaintPending(host);
         next = (next + 1) % targets.size();
     }
 }

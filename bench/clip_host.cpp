@@ -22,6 +22,12 @@ Window ClipHost::Control() const {
     return AsWindow(control_);
 }
 
+void ClipHost::Settle() const {
+    auto* clip = dynamic_cast<ClipWidget*>(control_);
+    while (clip != nullptr && clip->Waiting())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 std::string ClipPath(const char* name) {
     const char* dir = std::getenv("BENCH_CLIP_DIR");
     return std::string(dir != nullptr && dir[0] != '\0' ? dir : ".") + "/" + name;

@@ -15,6 +15,9 @@ class ClipHost {
 
     Window Control() const;
     QWidget* ControlWidget() const { return control_; }
+    // Runs the event loop until the frame the control was asked to show
+    // (made on its own thread) is shown.
+    void Settle() const;
 
   private:
     std::unique_ptr<QWidget> host_;

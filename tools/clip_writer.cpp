@@ -271,6 +271,9 @@ bool WriteEncoded(ClipFile& file, const ClipSpec& spec, std::string* error) {
     context->pix_fmt = InputFormatOf(spec.codec);
     if (named) {
         context->pix_fmt = codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
+        // Its first format other than 8-bit palette, which no conversion makes.
+        if (context->pix_fmt == AV_PIX_FMT_PAL8 && codec->pix_fmts[1] != AV_PIX_FMT_NONE)
+            context->pix_fmt = codec->pix_fmts[1];
         context->max_b_frames = spec.bFrames;
     }
     context->time_base = AVRational{1, spec.rate};

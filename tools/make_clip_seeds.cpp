@@ -3,7 +3,8 @@
 // frames that repeat; clips of each codec FFmpeg encodes that a clip may
 // use (B-frames where the codec has them); and for the codecs it cannot
 // encode (Indeo, MPEG-4 version 1), an MPEG-4 clip that names them, so that
-// the fuzzer reaches their decoders.
+// the fuzzer reaches their decoders; and the clips of tests/data/clips,
+// each of which once made the decoder fail.
 //
 //   make_clip_seeds DIR
 #include "tools/clip_pictures.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -51,13 +53,49 @@ struct NamedSeed {
     int bFrames;
     int width;
     int height;
+    int rate = 10;
 };
 constexpr NamedSeed kNamedSeeds[] = {
-    {"mpeg4-bframes.avi", "mpeg4", 2, 32, 32}, {"xvid-packed-bframes.avi", "libxvid", 2, 32, 32},
-    {"msmpeg4v2.avi", "msmpeg4v2", 0, 32, 32}, {"msmpeg4v3.avi", "msmpeg4", 0, 32, 32},
-    {"h263.avi", "h263", 0, 128, 96},          {"mjpeg.avi", "mjpeg", 0, 32, 32},
-    {"huffyuv.avi", "huffyuv", 0, 32, 32},     {"ffvhuff.avi", "ffvhuff", 0, 32, 32},
-    {"utvideo.avi", "utvideo", 0, 32, 32},     {"h264-bframes.avi", "libx264", 2, 32, 32},
+    {"mpeg4-bframes.avi", "mpeg4", 2, 32, 32},
+    {"xvid-packed-bframes.avi", "libxvid", 2, 32, 32},
+    {"msmpeg4v2.avi", "msmpeg4v2", 0, 32, 32},
+    {"msmpeg4v3.avi", "msmpeg4", 0, 32, 32},
+    {"h263.avi", "h263", 0, 128, 96},
+    {"mjpeg.avi", "mjpeg", 0, 32, 32},
+    {"huffyuv.avi", "huffyuv", 0, 32, 32},
+    {"ffvhuff.avi", "ffvhuff", 0, 32, 32},
+    {"utvideo.avi", "utvideo", 0, 32, 32},
+    {"h264-bframes.avi", "libx264", 2, 32, 32},
+    {"ffv1.avi", "ffv1", 0, 32, 32},
+    {"zmbv.avi", "zmbv", 0, 32, 32},
+    {"wmv1.avi", "wmv1", 0, 32, 32},
+    {"wmv2.avi", "wmv2", 0, 32, 32},
+    {"png.avi", "png", 0, 32, 32},
+    {"magicyuv.avi", "magicyuv", 0, 32, 32},
+    {"zlib.avi", "zlib", 0, 32, 32},
+    {"msvideo1.avi", "msvideo1", 0, 32, 32},
+    {"asv2.avi", "asv2", 0, 32, 32},
+    {"flv1.avi", "flv", 0, 32, 32},
+    {"jpegls.avi", "jpegls", 0, 32, 32},
+    {"mpeg1video.avi", "mpeg1video", 2, 32, 32, 25},
+    {"mpeg2video.avi", "mpeg2video", 2, 32, 32, 25},
+    {"asv1.avi", "asv1", 0, 32, 32},
+    {"svq1.avi", "svq1", 0, 32, 32},
+    {"flashsv.avi", "flashsv", 0, 32, 32},
+    {"jpeg2000.avi", "jpeg2000", 0, 32, 32},
+    {"targa.avi", "targa", 0, 32, 32},
+    {"v210.avi", "v210", 0, 32, 32},
+    {"r210.avi", "r210", 0, 32, 32},
+    {"v308.avi", "v308", 0, 32, 32},
+    {"v408.avi", "v408", 0, 32, 32},
+    {"v410.avi", "v410", 0, 32, 32},
+    {"y41p.avi", "y41p", 0, 32, 32},
+    {"yuv4.avi", "yuv4", 0, 32, 32},
+    {"ayuv.avi", "ayuv", 0, 32, 32},
+    {"cljr.avi", "cljr", 0, 32, 32},
+    {"vc2.avi", "vc2", 0, 32, 32},
+    {"snow.avi", "snow", 0, 32, 32},
+    {"rpza.avi", "rpza", 0, 32, 32},
 };
 
 // The codecs without an encoder here, by the four-character codes that name
@@ -135,7 +173,7 @@ int main(int argc, char** argv) {
                                .width = width,
                                .height = height,
                                .frames = 12,
-                               .rate = 10,
+                               .rate = seed.rate,
                                .keyInterval = 6,
                                .palette = kGradientPalette,
                                .encoder = seed.encoder,
@@ -156,6 +194,21 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: cannot write\n", renamed.c_str());
             ok = false;
         }
+    }
+    // The clips that once made the decoder fail, kept in the tests' data.
+    std::error_code copyError;
+    for (const auto& found : std::filesystem::directory_iterator(FOUND_CLIPS, copyError)) {
+        const auto to =
+            std::filesystem::path(argv[1]) / ("found-" + found.path().filename().string());
+        if (!std::filesystem::copy_file(
+                found.path(), to, std::filesystem::copy_options::overwrite_existing, copyError)) {
+            std::fprintf(stderr, "%s: cannot copy\n", to.c_str());
+            ok = false;
+        }
+    }
+    if (copyError) {
+        std::fprintf(stderr, "%s: %s\n", FOUND_CLIPS, copyError.message().c_str());
+        ok = false;
     }
     return ok ? 0 : 1;
 }

@@ -8,38 +8,180 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
-const char* const kClipDecoders = "rawvideo,msrle,msvideo1,cinepak,mpeg4,msmpeg4v1,msmpeg4v2,"
-                                  "msmpeg4,h263,mjpeg,indeo2,indeo3,indeo4,indeo5,huffyuv,ffvhuff,"
-                                  "utvideo,h264";
-
 namespace {
 
 constexpr int kMaxSide = 4096;
 constexpr size_t kMaxBlock = size_t{96} << 20;
 
-// The codecs a clip may use and FFmpeg's own decoder of each, the ones
-// kClipDecoders names.
+// The codecs a clip may use and FFmpeg's own decoder of each: every video
+// codec FFmpeg's AVI reader maps a stream to whose decoder is FFmpeg's own,
+// in software and not experimental. (AV1 is left out: FFmpeg's own AV1
+// decoder decodes only through hardware.) Nothing else is ever reached
+// from a clip file.
 struct ListedCodec {
     AVCodecID id;
     const char* decoder;
 };
 constexpr ListedCodec kListedCodecs[] = {
-    {AV_CODEC_ID_RAWVIDEO, "rawvideo"},   {AV_CODEC_ID_MSRLE, "msrle"},
-    {AV_CODEC_ID_MSVIDEO1, "msvideo1"},   {AV_CODEC_ID_CINEPAK, "cinepak"},
-    {AV_CODEC_ID_MPEG4, "mpeg4"},         {AV_CODEC_ID_MSMPEG4V1, "msmpeg4v1"},
-    {AV_CODEC_ID_MSMPEG4V2, "msmpeg4v2"}, {AV_CODEC_ID_MSMPEG4V3, "msmpeg4"},
-    {AV_CODEC_ID_H263, "h263"},           {AV_CODEC_ID_MJPEG, "mjpeg"},
-    {AV_CODEC_ID_INDEO2, "indeo2"},       {AV_CODEC_ID_INDEO3, "indeo3"},
-    {AV_CODEC_ID_INDEO4, "indeo4"},       {AV_CODEC_ID_INDEO5, "indeo5"},
-    {AV_CODEC_ID_HUFFYUV, "huffyuv"},     {AV_CODEC_ID_FFVHUFF, "ffvhuff"},
-    {AV_CODEC_ID_UTVIDEO, "utvideo"},     {AV_CODEC_ID_H264, "h264"},
+    {AV_CODEC_ID_MPEG1VIDEO, "mpeg1video"},
+    {AV_CODEC_ID_MPEG2VIDEO, "mpeg2video"},
+    {AV_CODEC_ID_H261, "h261"},
+    {AV_CODEC_ID_H263, "h263"},
+    {AV_CODEC_ID_MJPEG, "mjpeg"},
+    {AV_CODEC_ID_SP5X, "sp5x"},
+    {AV_CODEC_ID_JPEGLS, "jpegls"},
+    {AV_CODEC_ID_MPEG4, "mpeg4"},
+    {AV_CODEC_ID_RAWVIDEO, "rawvideo"},
+    {AV_CODEC_ID_MSMPEG4V1, "msmpeg4v1"},
+    {AV_CODEC_ID_MSMPEG4V2, "msmpeg4v2"},
+    {AV_CODEC_ID_MSMPEG4V3, "msmpeg4"},
+    {AV_CODEC_ID_WMV1, "wmv1"},
+    {AV_CODEC_ID_WMV2, "wmv2"},
+    {AV_CODEC_ID_H263P, "h263p"},
+    {AV_CODEC_ID_H263I, "h263i"},
+    {AV_CODEC_ID_FLV1, "flv"},
+    {AV_CODEC_ID_SVQ1, "svq1"},
+    {AV_CODEC_ID_SVQ3, "svq3"},
+    {AV_CODEC_ID_DVVIDEO, "dvvideo"},
+    {AV_CODEC_ID_HUFFYUV, "huffyuv"},
+    {AV_CODEC_ID_CYUV, "cyuv"},
+    {AV_CODEC_ID_H264, "h264"},
+    {AV_CODEC_ID_INDEO3, "indeo3"},
+    {AV_CODEC_ID_VP3, "vp3"},
+    {AV_CODEC_ID_THEORA, "theora"},
+    {AV_CODEC_ID_ASV1, "asv1"},
+    {AV_CODEC_ID_ASV2, "asv2"},
+    {AV_CODEC_ID_FFV1, "ffv1"},
+    {AV_CODEC_ID_4XM, "4xm"},
+    {AV_CODEC_ID_VCR1, "vcr1"},
+    {AV_CODEC_ID_CLJR, "cljr"},
+    {AV_CODEC_ID_XAN_WC4, "xan_wc4"},
+    {AV_CODEC_ID_RPZA, "rpza"},
+    {AV_CODEC_ID_CINEPAK, "cinepak"},
+    {AV_CODEC_ID_MSRLE, "msrle"},
+    {AV_CODEC_ID_MSVIDEO1, "msvideo1"},
+    {AV_CODEC_ID_FLIC, "flic"},
+    {AV_CODEC_ID_TRUEMOTION1, "truemotion1"},
+    {AV_CODEC_ID_MSZH, "mszh"},
+    {AV_CODEC_ID_ZLIB, "zlib"},
+    {AV_CODEC_ID_TSCC, "camtasia"},
+    {AV_CODEC_ID_ULTI, "ultimotion"},
+    {AV_CODEC_ID_VIXL, "xl"},
+    {AV_CODEC_ID_QPEG, "qpeg"},
+    {AV_CODEC_ID_PNG, "png"},
+    {AV_CODEC_ID_FFVHUFF, "ffvhuff"},
+    {AV_CODEC_ID_RV40, "rv40"},
+    {AV_CODEC_ID_VC1, "vc1"},
+    {AV_CODEC_ID_WMV3, "wmv3"},
+    {AV_CODEC_ID_LOCO, "loco"},
+    {AV_CODEC_ID_WNV1, "wnv1"},
+    {AV_CODEC_ID_AASC, "aasc"},
+    {AV_CODEC_ID_INDEO2, "indeo2"},
+    {AV_CODEC_ID_FRAPS, "fraps"},
+    {AV_CODEC_ID_TRUEMOTION2, "truemotion2"},
+    {AV_CODEC_ID_CSCD, "camstudio"},
+    {AV_CODEC_ID_ZMBV, "zmbv"},
+    {AV_CODEC_ID_KMVC, "kmvc"},
+    {AV_CODEC_ID_FLASHSV, "flashsv"},
+    {AV_CODEC_ID_CAVS, "cavs"},
+    {AV_CODEC_ID_JPEG2000, "jpeg2000"},
+    {AV_CODEC_ID_VMNC, "vmnc"},
+    {AV_CODEC_ID_VP5, "vp5"},
+    {AV_CODEC_ID_VP6, "vp6"},
+    {AV_CODEC_ID_VP6F, "vp6f"},
+    {AV_CODEC_ID_TARGA, "targa"},
+    {AV_CODEC_ID_VP6A, "vp6a"},
+    {AV_CODEC_ID_AMV, "amv"},
+    {AV_CODEC_ID_INDEO4, "indeo4"},
+    {AV_CODEC_ID_INDEO5, "indeo5"},
+    {AV_CODEC_ID_MIMIC, "mimic"},
+    {AV_CODEC_ID_DIRAC, "dirac"},
+    {AV_CODEC_ID_AURA, "aura"},
+    {AV_CODEC_ID_AURA2, "aura2"},
+    {AV_CODEC_ID_V210, "v210"},
+    {AV_CODEC_ID_DPX, "dpx"},
+    {AV_CODEC_ID_FRWU, "frwu"},
+    {AV_CODEC_ID_R210, "r210"},
+    {AV_CODEC_ID_KGV1, "kgv1"},
+    {AV_CODEC_ID_VP8, "vp8"},
+    {AV_CODEC_ID_R10K, "r10k"},
+    {AV_CODEC_ID_LAGARITH, "lagarith"},
+    {AV_CODEC_ID_WMV3IMAGE, "wmv3image"},
+    {AV_CODEC_ID_VC1IMAGE, "vc1image"},
+    {AV_CODEC_ID_UTVIDEO, "utvideo"},
+    {AV_CODEC_ID_VBLE, "vble"},
+    {AV_CODEC_ID_DXTORY, "dxtory"},
+    {AV_CODEC_ID_V410, "v410"},
+    {AV_CODEC_ID_ZEROCODEC, "zerocodec"},
+    {AV_CODEC_ID_MSS1, "mss1"},
+    {AV_CODEC_ID_MSA1, "msa1"},
+    {AV_CODEC_ID_TSCC2, "tscc2"},
+    {AV_CODEC_ID_MTS2, "mts2"},
+    {AV_CODEC_ID_CLLC, "cllc"},
+    {AV_CODEC_ID_MSS2, "mss2"},
+    {AV_CODEC_ID_VP9, "vp9"},
+    {AV_CODEC_ID_ESCAPE130, "escape130"},
+    {AV_CODEC_ID_G2M, "g2m"},
+    {AV_CODEC_ID_FIC, "fic"},
+    {AV_CODEC_ID_VP7, "vp7"},
+    {AV_CODEC_ID_HQX, "hqx"},
+    {AV_CODEC_ID_TDSC, "tdsc"},
+    {AV_CODEC_ID_HQ_HQA, "hq_hqa"},
+    {AV_CODEC_ID_SCREENPRESSO, "screenpresso"},
+    {AV_CODEC_ID_RSCC, "rscc"},
+    {AV_CODEC_ID_Y41P, "y41p"},
+    {AV_CODEC_ID_012V, "012v"},
+    {AV_CODEC_ID_AYUV, "ayuv"},
+    {AV_CODEC_ID_V308, "v308"},
+    {AV_CODEC_ID_V408, "v408"},
+    {AV_CODEC_ID_YUV4, "yuv4"},
+    {AV_CODEC_ID_AVRN, "avrn"},
+    {AV_CODEC_ID_SNOW, "snow"},
+    {AV_CODEC_ID_CFHD, "cfhd"},
+    {AV_CODEC_ID_TRUEMOTION2RT, "truemotion2rt"},
+    {AV_CODEC_ID_M101, "m101"},
+    {AV_CODEC_ID_MAGICYUV, "magicyuv"},
+    {AV_CODEC_ID_YLC, "ylc"},
+    {AV_CODEC_ID_SPEEDHQ, "speedhq"},
+    {AV_CODEC_ID_FMVC, "fmvc"},
+    {AV_CODEC_ID_SCPR, "scpr"},
+    {AV_CODEC_ID_CLEARVIDEO, "clearvideo"},
+    {AV_CODEC_ID_MSCC, "mscc"},
+    {AV_CODEC_ID_SRGC, "srgc"},
+    {AV_CODEC_ID_IMM4, "imm4"},
+    {AV_CODEC_ID_PROSUMER, "prosumer"},
+    {AV_CODEC_ID_MWSC, "mwsc"},
+    {AV_CODEC_ID_WCMV, "wcmv"},
+    {AV_CODEC_ID_RASC, "rasc"},
+    {AV_CODEC_ID_HYMT, "hymt"},
+    {AV_CODEC_ID_ARBC, "arbc"},
+    {AV_CODEC_ID_AGM, "agm"},
+    {AV_CODEC_ID_LSCR, "lscr"},
+    {AV_CODEC_ID_VP4, "vp4"},
+    {AV_CODEC_ID_IMM5, "imm5"},
+    {AV_CODEC_ID_MVDV, "mvdv"},
+    {AV_CODEC_ID_MVHA, "mvha"},
+    {AV_CODEC_ID_MV30, "mv30"},
+    {AV_CODEC_ID_NOTCHLC, "notchlc"},
 };
+
+// The listed decoders by name, as FFmpeg's whitelists take them.
+const char* DecoderNames() {
+    static const std::string names = [] {
+        std::string list;
+        for (const ListedCodec& codec : kListedCodecs)
+            list += (list.empty() ? "" : ",") + std::string(codec.decoder);
+        return list;
+    }();
+    return names.c_str();
+}
 
 // FFmpeg's decoder for a listed codec, null for any other.
 const char* ListedDecoder(AVCodecID id) {
@@ -49,9 +191,18 @@ const char* ListedDecoder(AVCodecID id) {
     return nullptr;
 }
 
-std::string CodecLongName(AVCodecID id) {
-    const AVCodecDescriptor* descriptor = FFmpeg().avcodec_descriptor_get(id);
-    return descriptor && descriptor->long_name ? descriptor->long_name : "unknown";
+// FFmpeg's long name of a stream's codec, or where FFmpeg knows none its
+// four-character code, the characters that cannot be shown as "?".
+std::string NameOfCodec(const AVCodecParameters& par) {
+    const AVCodecDescriptor* descriptor = FFmpeg().avcodec_descriptor_get(par.codec_id);
+    if (descriptor && descriptor->long_name)
+        return descriptor->long_name;
+    std::string code;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const char c = static_cast<char>((par.codec_tag >> shift) & 0xFF);
+        code += c >= 0x20 && c < 0x7F ? c : '?';
+    }
+    return code;
 }
 
 // A file descriptor, closed by its destructor.
@@ -109,6 +260,8 @@ struct ClipDecoder::Impl {
     int height = 0;
     std::vector<ClipIndexEntry> index;
     int frameCount = 0;
+    std::vector<bool> noPicture;         // by entry: its packet is known to give no picture
+    bool learnKeys = false;              // the key frames are found as pictures are decoded
     std::vector<PaletteChange> palettes; // in entry order
 
     // The run of decoding since the last seek: the decoder has taken every
@@ -125,25 +278,37 @@ struct ClipDecoder::Impl {
     bool awaitingKey = false;
     bool paletteDue = false; // the run's first packet carries the palette in force
     int decoded = -1;        // the entry whose picture `frame` holds, -1 for none
+    int firstPicture = 0;    // the entry of the first picture decoding from the start gives
+    long long packetsDecoded = 0;
 
-    enum class Step { kOn, kGot, kPassed, kMissedKey, kFailed };
+    std::function<bool()> stop; // asked between packets: give up at once
+    bool Stopped() const { return stop && stop(); }
 
-    ClipFault Open(const char* path, std::string* codecName);
+    enum class Step { kOn, kGot, kPassed, kMissedKey, kFailed, kStopped };
+
+    ClipFault Open(const char* path, std::string* codecName, QImage* first);
     ClipFault OpenInput(const std::string& name, std::string* codecName);
     ClipFault OpenCodec(std::string* codecName);
+    bool StartCodec(const AVCodec* decoder);
     bool MakeIndex(int fd);
     void NotePalette(int entry, const AVPacket& from);
+    void SetPalette(int entry, const uint8_t* colours);
+    void KnowPaletteChanges(int fd);
     bool AddPalette(int entry);
     bool SeekTo(int key);
     Step Receive(int target);
     Step Feed(int entry, int target);
     Step Drain(int target);
     Step Run(int key, int target);
+    // The packets of entries [from, to) gave no picture.
+    void MarkNoPicture(int from, int to);
+    // The last entry at or before this one whose packet gives a picture, as far as known.
+    int WithPicture(int entry) const;
     bool Decode(int target);
     bool Picture(int n, QImage* image, QRegion* changed, const QRect& part);
 };
 
-ClipFault ClipDecoder::Impl::Open(const char* path, std::string* codecName) {
+ClipFault ClipDecoder::Impl::Open(const char* path, std::string* codecName, QImage* first) {
     if (path == nullptr)
         return ClipFault::kNotFound;
     // Looked at before it is opened: opening a named pipe or a device could
@@ -172,12 +337,17 @@ ClipFault ClipDecoder::Impl::Open(const char* path, std::string* codecName) {
         fault = OpenCodec(codecName);
     if (fault != ClipFault::kNone)
         return fault;
-    // The first frame must decode; one pixel of it is enough to convert.
-    QImage first;
+    // The first frame must decode. Given a picture, the whole of it is made
+    // (it is shown); otherwise one pixel of it is enough to convert.
     QRegion whole;
-    return MakeIndex(file.fd) && Picture(0, &first, &whole, QRect(0, 0, 1, 1))
-               ? ClipFault::kNone
-               : ClipFault::kDamaged;
+    QImage pixel;
+    const bool wanted = first != nullptr;
+    if (!MakeIndex(file.fd) ||
+        !Picture(0, wanted ? first : &pixel, &whole, wanted ? QRect() : QRect(0, 0, 1, 1)))
+        return ClipFault::kDamaged;
+    firstPicture = decoded;
+    KnowPaletteChanges(file.fd);
+    return ClipFault::kNone;
 }
 
 ClipFault ClipDecoder::Impl::OpenInput(const std::string& name, std::string* codecName) {
@@ -186,7 +356,7 @@ ClipFault ClipDecoder::Impl::OpenInput(const std::string& name, std::string* cod
         return ClipFault::kDamaged;
     FFmpegOptions options;
     if (!options.Set("format_whitelist", "avi") || !options.Set("protocol_whitelist", "file") ||
-        !options.Set("codec_whitelist", kClipDecoders))
+        !options.Set("codec_whitelist", DecoderNames()))
         return ClipFault::kDamaged;
     // No single block larger than our largest clip needs (a 4096 x 4096
     // picture of 32-bit pixels, 64 MB): a header that claims more, such as
@@ -205,7 +375,7 @@ ClipFault ClipDecoder::Impl::OpenInput(const std::string& name, std::string* cod
             raw->streams[i]->discard = AVDISCARD_ALL;
     AVStream* video = raw->streams[stream];
     if (ListedDecoder(video->codecpar->codec_id) == nullptr) {
-        *codecName = CodecLongName(video->codecpar->codec_id);
+        *codecName = NameOfCodec(*video->codecpar);
         return ClipFault::kUnsupportedCodec;
     }
     timeBase = video->time_base;
@@ -222,25 +392,35 @@ ClipFault ClipDecoder::Impl::OpenCodec(std::string* codecName) {
     // FFmpeg's own decoder by name, never a wrapper of other hardware or libraries.
     const AVCodec* decoder = FFmpeg().avcodec_find_decoder_by_name(ListedDecoder(par->codec_id));
     if (!decoder || decoder->id != par->codec_id) {
-        *codecName = CodecLongName(par->codec_id);
+        *codecName = NameOfCodec(*par);
         return ClipFault::kUnsupportedCodec;
     }
-    codec.reset(FFmpeg().avcodec_alloc_context3(decoder));
     frame.reset(FFmpeg().av_frame_alloc());
     spare.reset(FFmpeg().av_frame_alloc());
     packet.reset(FFmpeg().av_packet_alloc());
-    if (!codec || !frame || !spare || !packet)
+    if (!frame || !spare || !packet)
         return ClipFault::kDamaged;
-    if (FFmpeg().avcodec_parameters_to_context(codec.get(), par) < 0)
-        return ClipFault::kDamaged;
-    codec->pkt_timebase = timeBase;
-    codec->thread_count = 1; // decoding stays on the caller's thread
+    return StartCodec(decoder) ? ClipFault::kNone : ClipFault::kDamaged;
+}
+
+// A decoder in the state it has before its first packet. When no new one
+// can be made, the one there was stays.
+bool ClipDecoder::Impl::StartCodec(const AVCodec* decoder) {
+    CodecContextPtr fresh(FFmpeg().avcodec_alloc_context3(decoder));
+    if (!fresh ||
+        FFmpeg().avcodec_parameters_to_context(fresh.get(), format->streams[stream]->codecpar) < 0)
+        return false;
+    fresh->pkt_timebase = timeBase;
+    fresh->thread_count = 1; // decoding stays on the caller's thread
     FFmpegOptions options;
-    if (!options.Set("codec_whitelist", kClipDecoders))
-        return ClipFault::kDamaged;
-    return FFmpeg().avcodec_open2(codec.get(), decoder, options.Address()) >= 0
-               ? ClipFault::kNone
-               : ClipFault::kDamaged;
+    if (!options.Set("codec_whitelist", DecoderNames()) ||
+        FFmpeg().avcodec_open2(fresh.get(), decoder, options.Address()) < 0)
+        return false;
+    running = false;
+    decoded = -1;
+    FFmpeg().av_frame_unref(frame.get()); // it may hold the old decoder's buffers
+    codec = std::move(fresh);
+    return true;
 }
 
 // From the file's own index, or from one scan of a file that has none. The
@@ -251,11 +431,19 @@ bool ClipDecoder::Impl::MakeIndex(int fd) {
         FFmpeg().avcodec_descriptor_get(format->streams[stream]->codecpar->codec_id);
     const bool intraOnly = descriptor && (descriptor->props & AV_CODEC_PROP_INTRA_ONLY);
     int64_t trailing = 0;
-    if (TakeClipIndex(format.get(), stream, &index))
+    const bool indexed = TakeClipIndex(format.get(), stream, &index);
+    if (indexed)
         trailing = CountTrailingEmptyChunks(fd, stream);
-    else if (!ScanClipIndex(format.get(), stream, intraOnly, &index,
-                            [this](int entry, const AVPacket& from) { NotePalette(entry, from); }))
+    // An index whose key frames cannot be true is scanned for them instead.
+    if ((!indexed || !ClipIndexFlagsAreBelievable(index, intraOnly)) &&
+        !ScanClipIndex(format.get(), stream, intraOnly, &index,
+                       [this](int entry, const AVPacket& from) { NotePalette(entry, from); }))
         return false;
+    // Where neither the index nor the parser told, the key frames decoding
+    // finds are remembered.
+    learnKeys = std::count_if(index.begin(), index.end(),
+                              [](const ClipIndexEntry& e) { return e.key; }) == 1;
+    noPicture.assign(index.size(), false);
     const int64_t span = index.back().timestamp - index.front().timestamp + 1 + trailing;
     frameCount = span < kClipMaxFrames ? static_cast<int>(span) : kClipMaxFrames;
     return true;
@@ -267,14 +455,38 @@ bool ClipDecoder::Impl::MakeIndex(int fd) {
 void ClipDecoder::Impl::NotePalette(int entry, const AVPacket& from) {
     size_t size = 0;
     const uint8_t* colours = FFmpeg().av_packet_get_side_data(&from, AV_PKT_DATA_PALETTE, &size);
-    if (colours == nullptr || size < AVPALETTE_SIZE)
-        return;
+    if (colours != nullptr && size >= AVPALETTE_SIZE)
+        SetPalette(entry, colours);
+}
+
+void ClipDecoder::Impl::SetPalette(int entry, const uint8_t* colours) {
     auto at = palettes.begin();
     while (at != palettes.end() && at->entry < entry)
         ++at;
     if (at == palettes.end() || at->entry != entry)
         at = palettes.insert(at, PaletteChange{entry, {}});
     std::memcpy(at->colours.data(), colours, AVPALETTE_SIZE);
+}
+
+// The palette changes of the whole clip, read from the file: whatever
+// frame is decoded first after a seek has the palette of its time. Each
+// holds from the first packet after it.
+void ClipDecoder::Impl::KnowPaletteChanges(int fd) {
+    if (palettes.empty())
+        return; // a clip without a palette
+    std::array<uint8_t, AVPALETTE_SIZE> inForce = palettes.front().colours;
+    size_t entry = 0;
+    for (const ClipPaletteChunk& change : ReadPaletteChunks(fd, stream)) {
+        while (entry < index.size() && index[entry].pos <= change.pos)
+            ++entry;
+        if (entry == 0)
+            continue; // the reader gave it with the first packet
+        if (entry >= index.size())
+            break;
+        for (int k = change.first; k < change.first + change.count; ++k)
+            std::memcpy(inForce.data() + 4 * k, &change.colours[k], 4);
+        SetPalette(static_cast<int>(entry), inForce.data());
+    }
 }
 
 // Gives the packet of `entry` the palette in force there, unless it has one.
@@ -322,7 +534,7 @@ ClipDecoder::Impl::Step ClipDecoder::Impl::Receive(int target) {
         if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
             return Step::kOn;
         if (rc < 0)
-            return Step::kFailed;
+            return Step::kOn; // damaged data: no picture of this packet
         int entry = lastPicture + 1;
         if (drained) {
             // As if packets went on after the last: the pictures held back
@@ -331,6 +543,10 @@ ClipDecoder::Impl::Step ClipDecoder::Impl::Receive(int target) {
         } else if (spare->pkt_dts != AV_NOPTS_VALUE) {
             const int sent = FindClipEntry(index, spare->pkt_dts);
             entry = sent >= 0 ? sent - ReorderDelay(codec.get()) : -1;
+            // From the clip's start no picture comes before the first: a
+            // delay kept from before the seek would place it there.
+            if (sent >= 0 && runKey == 0 && lastPicture < 0 && entry < 0)
+                entry = 0;
         }
         const bool leading = awaitingKey && ReorderDelay(codec.get()) > 0 && !spare->key_frame;
         if (entry < runKey || entry <= lastPicture || entry >= static_cast<int>(index.size()) ||
@@ -339,7 +555,15 @@ ClipDecoder::Impl::Step ClipDecoder::Impl::Receive(int target) {
             continue;
         }
         awaitingKey = false;
+        // A picture that stands alone, of a codec that does not reorder: a
+        // seek may start at its packet. (Decoders that do not tell the
+        // type of their pictures call every one a key frame.)
+        if (learnKeys && ReorderDelay(codec.get()) == 0 && spare->key_frame &&
+            spare->pict_type == AV_PICTURE_TYPE_I)
+            index[entry].key = true;
         const bool first = lastPicture < 0;
+        if (!first)
+            MarkNoPicture(lastPicture + 1, entry);
         lastPicture = entry;
         FFmpeg().av_frame_unref(frame.get());
         FFmpeg().av_frame_move_ref(frame.get(), spare.get());
@@ -369,10 +593,12 @@ ClipDecoder::Impl::Step ClipDecoder::Impl::Feed(int entry, int target) {
     // (RLE, Video-1, Cinepak) must copy that picture before every frame.
     FFmpeg().av_frame_unref(frame.get());
     decoded = -1;
+    ++packetsDecoded;
     int rc = FFmpeg().avcodec_send_packet(codec.get(), packet.get());
     FFmpeg().av_packet_unref(packet.get());
     nextPacket = entry + 1;
-    return rc < 0 ? Step::kFailed : Receive(target);
+    // A packet the decoder refuses gives no picture; the one before stands.
+    return rc < 0 && rc != AVERROR(EAGAIN) ? Step::kOn : Receive(target);
 }
 
 // The end of the file: the decoder gives the pictures it still holds.
@@ -382,18 +608,41 @@ ClipDecoder::Impl::Step ClipDecoder::Impl::Drain(int target) {
     if (FFmpeg().avcodec_send_packet(codec.get(), nullptr) < 0)
         return Step::kFailed;
     Step step = Receive(target);
-    return step == Step::kOn ? Step::kPassed : step;
+    if (step != Step::kOn)
+        return step;
+    // All the decoder held is out: the packets after the last picture gave none.
+    if (lastPicture >= runKey)
+        MarkNoPicture(lastPicture + 1, static_cast<int>(index.size()));
+    return Step::kPassed;
+}
+
+void ClipDecoder::Impl::MarkNoPicture(int from, int to) {
+    for (int entry = from; entry < to; ++entry)
+        noPicture[entry] = true;
+}
+
+int ClipDecoder::Impl::WithPicture(int entry) const {
+    while (entry > firstPicture && noPicture[entry])
+        --entry;
+    return entry;
 }
 
 // Decodes from the key frame `key` (or on from where the decoder is) until
 // the picture of entry `target` comes out.
 ClipDecoder::Impl::Step ClipDecoder::Impl::Run(int key, int target) {
-    const bool onward =
-        running && !drained && runKey <= target && lastPicture < target && nextPacket >= key;
+    const bool onward = running && runKey <= target && lastPicture < target && nextPacket >= key;
+    if (onward && drained) {
+        // The end was read: the pictures still held are those of the last
+        // slots, in order.
+        const Step step = Receive(target);
+        return step == Step::kOn ? Step::kPassed : step;
+    }
     if (!onward && !SeekTo(key))
         return Step::kFailed;
     bool seeking = !onward;
     for (;;) {
+        if (Stopped())
+            return Step::kStopped; // where the decoder is stays known: it may go on
         if (FFmpeg().av_read_frame(format.get(), packet.get()) < 0)
             return Drain(target); // the end, or a read error
         if (packet->stream_index != stream || packet->size == 0) {
@@ -432,16 +681,31 @@ ClipDecoder::Impl::Step ClipDecoder::Impl::Run(int key, int target) {
 // pictures before) is decoded from the key frame before that one, and then
 // from the clip's start.
 bool ClipDecoder::Impl::Decode(int target) {
+    target = WithPicture(target);
     if (decoded == target)
         return true;
     int key = target;
     while (!index[key].key)
         --key;
+    bool renewed = false;
     for (int attempt = 0;; ++attempt) {
         const Step step = Run(key, target);
         if (step == Step::kGot)
             return true;
-        running = false; // the next run starts afresh
+        if (step == Step::kStopped)
+            return false;
+        if (step == Step::kPassed && WithPicture(target) != target)
+            return Decode(target); // its packet gave no picture: the one before stands
+        running = false;           // the next run starts afresh
+        if (key == 0 && !renewed) {
+            // A decoder keeps some state across a flush (its reorder delay,
+            // what it made of damaged headers): a fresh one gives what it
+            // gave when the clip was opened, frame 0 at least.
+            renewed = true;
+            if (!StartCodec(codec->codec))
+                return false;
+            continue;
+        }
         if ((step != Step::kPassed && step != Step::kMissedKey) || key == 0)
             return false;
         if (step == Step::kMissedKey || attempt > 0) {
@@ -457,10 +721,13 @@ bool ClipDecoder::Impl::Decode(int target) {
 bool ClipDecoder::Impl::Picture(int n, QImage* image, QRegion* changed, const QRect& part) {
     if (n < 0 || n >= frameCount)
         return false;
-    const int target = ClipEntryAtOrBefore(index, index.front().timestamp + n);
+    // The slots before the first picture that decoding from the start gives
+    // show that picture.
+    const int target =
+        std::max(ClipEntryAtOrBefore(index, index.front().timestamp + n), firstPicture);
     if (target < 0 || !Decode(target))
         return false;
-    if (frame->width != width || frame->height != height)
+    if (frame->width != width || frame->height != height || Stopped())
         return false;
     return converter.Convert(*frame, part, image, changed);
 }
@@ -468,10 +735,12 @@ bool ClipDecoder::Impl::Picture(int n, QImage* image, QRegion* changed, const QR
 ClipDecoder::ClipDecoder() : impl_(std::make_unique<Impl>()) {}
 ClipDecoder::~ClipDecoder() = default;
 
-bool ClipDecoder::Open(const char* path) {
+bool ClipDecoder::Open(const char* path, QImage* first) {
     impl_ = std::make_unique<Impl>();
+    impl_->converter.CutOutBackground(cutOut_);
+    impl_->stop = stop_;
     codecName_.clear();
-    fault_ = impl_->Open(path, &codecName_);
+    fault_ = impl_->Open(path, &codecName_, first);
     if (fault_ != ClipFault::kNone) {
         impl_ = std::make_unique<Impl>();
         return false;
@@ -500,6 +769,16 @@ bool ClipDecoder::DecodeFrame(int n, QImage* image, QRegion* changed, const QRec
     return impl_->Picture(n, image, changed != nullptr ? changed : &whole, part);
 }
 
+long long ClipDecoder::PacketsDecoded() const {
+    return impl_->packetsDecoded;
+}
+
 void ClipDecoder::CutOutBackground(bool on) {
+    cutOut_ = on;
     impl_->converter.CutOutBackground(on);
+}
+
+void ClipDecoder::SetStopCheck(std::function<bool()> stop) {
+    stop_ = std::move(stop);
+    impl_->stop = stop_;
 }

@@ -41,6 +41,9 @@ extern "C" {
     X(avcodec_flush_buffers)                                                                       \
     X(avcodec_send_packet)                                                                         \
     X(avcodec_receive_frame)                                                                       \
+    X(av_parser_init)                                                                              \
+    X(av_parser_parse2)                                                                            \
+    X(av_parser_close)                                                                             \
     X(av_find_input_format)                                                                        \
     X(avformat_open_input)                                                                         \
     X(avformat_close_input)                                                                        \

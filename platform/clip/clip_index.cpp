@@ -29,7 +29,55 @@ bool ReadAt(int fd, int64_t at, void* to, size_t size) {
     return pread(fd, to, size, static_cast<off_t>(at)) == static_cast<ssize_t>(size);
 }
 
+// FFmpeg's parser of a codec, for the codecs whose pictures it can tell
+// key frames of (MPEG-4, H.264, MPEG-1 and -2...): whether a packet starts
+// one, or -1 where it cannot tell.
+class KeyParser {
+  public:
+    explicit KeyParser(const AVCodecParameters* par)
+        : parser_(FFmpeg().av_parser_init(par->codec_id)),
+          context_(FFmpeg().avcodec_alloc_context3(nullptr)) {
+        if (parser_ != nullptr)
+            parser_->flags |= PARSER_FLAG_COMPLETE_FRAMES;
+        if (!context_ || FFmpeg().avcodec_parameters_to_context(context_.get(), par) < 0)
+            Close();
+    }
+    ~KeyParser() { Close(); }
+    KeyParser(const KeyParser&) = delete;
+    KeyParser& operator=(const KeyParser&) = delete;
+
+    int IsKey(const AVPacket& packet) {
+        if (parser_ == nullptr || packet.size <= 0)
+            return -1;
+        uint8_t* out = nullptr;
+        int outSize = 0;
+        parser_->key_frame = -1;
+        parser_->pict_type = AV_PICTURE_TYPE_NONE;
+        FFmpeg().av_parser_parse2(parser_, context_.get(), &out, &outSize, packet.data, packet.size,
+                                  AV_NOPTS_VALUE, AV_NOPTS_VALUE, packet.pos);
+        if (parser_->key_frame >= 0)
+            return parser_->key_frame;
+        if (parser_->pict_type == AV_PICTURE_TYPE_NONE)
+            return -1;
+        return parser_->pict_type == AV_PICTURE_TYPE_I ? 1 : 0;
+    }
+
+  private:
+    void Close() {
+        if (parser_ != nullptr)
+            FFmpeg().av_parser_close(parser_);
+        parser_ = nullptr;
+    }
+    AVCodecParserContext* parser_;
+    CodecContextPtr context_;
+};
+
 } // namespace
+
+bool ClipIndexFlagsAreBelievable(const std::vector<ClipIndexEntry>& index, bool intraOnly) {
+    return intraOnly || index.size() < 2 ||
+           !std::all_of(index.begin(), index.end(), [](const ClipIndexEntry& e) { return e.key; });
+}
 
 bool TakeClipIndex(AVFormatContext* format, int stream, std::vector<ClipIndexEntry>* index) {
     index->clear();
@@ -44,7 +92,7 @@ bool TakeClipIndex(AVFormatContext* format, int stream, std::vector<ClipIndexEnt
             break; // the file is cut short here
         if (!Follows(*index, e->timestamp))
             return false;
-        index->push_back({e->timestamp, e->size, (e->flags & AVINDEX_KEYFRAME) != 0});
+        index->push_back({e->timestamp, e->size, (e->flags & AVINDEX_KEYFRAME) != 0, e->pos});
     }
     return Finish(index);
 }
@@ -56,6 +104,8 @@ bool ScanClipIndex(AVFormatContext* format, int stream, bool intraOnly,
     PacketPtr packet(FFmpeg().av_packet_alloc());
     if (!packet)
         return false;
+    KeyParser parser(format->streams[stream]->codecpar);
+    bool parsed = true; // the parser told of every packet
     while (static_cast<int>(index->size()) < kClipMaxFrames &&
            FFmpeg().av_read_frame(format, packet.get()) >= 0) {
         // Empty chunks and other streams' packets are passed over.
@@ -68,7 +118,10 @@ bool ScanClipIndex(AVFormatContext* format, int stream, bool intraOnly,
             const int64_t ts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
             rising = ts != AV_NOPTS_VALUE && Follows(*index, ts);
             if (rising) {
-                index->push_back({ts, packet->size, (packet->flags & AV_PKT_FLAG_KEY) != 0});
+                const int told = intraOnly ? 1 : parser.IsKey(*packet);
+                parsed = parsed && told >= 0;
+                const bool key = told >= 0 ? told == 1 : (packet->flags & AV_PKT_FLAG_KEY) != 0;
+                index->push_back({ts, packet->size, key, packet->pos});
                 seen(static_cast<int>(index->size()) - 1, *packet);
             }
         }
@@ -76,9 +129,7 @@ bool ScanClipIndex(AVFormatContext* format, int stream, bool intraOnly,
         if (!rising)
             return false;
     }
-    const bool allKeys =
-        std::all_of(index->begin(), index->end(), [](const ClipIndexEntry& e) { return e.key; });
-    if (allKeys && !intraOnly)
+    if (!parsed && !ClipIndexFlagsAreBelievable(*index, intraOnly))
         for (ClipIndexEntry& e : *index)
             e.key = false;
     return Finish(index);
@@ -136,6 +187,60 @@ int CountTrailingEmptyChunks(int fd, int number) {
         }
     }
     return empty;
+}
+
+std::vector<ClipPaletteChunk> ReadPaletteChunks(int fd, int number) {
+    std::vector<ClipPaletteChunk> chunks;
+    struct stat file;
+    uint8_t head[12];
+    if (number < 0 || number > 99 || fstat(fd, &file) != 0 || !ReadAt(fd, 0, head, sizeof head))
+        return chunks;
+    const int64_t riffEnd = std::min<int64_t>(8 + int64_t{Le32(head + 4)}, file.st_size);
+    // The movie list, among the file's top-level chunks.
+    int64_t at = 12;
+    int64_t end = -1;
+    for (int top = 0; top < 256 && at + 12 <= riffEnd; ++top) {
+        if (!ReadAt(fd, at, head, sizeof head))
+            return chunks;
+        const int64_t size = Le32(head + 4);
+        if (std::memcmp(head, "LIST", 4) == 0 && std::memcmp(head + 8, "movi", 4) == 0) {
+            end = std::min(at + 8 + size, riffEnd);
+            at += 12;
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
+    const char id[4] = {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10),
+                        'p', 'c'};
+    static const uint8_t kZeros[8] = {};
+    for (long walked = 0; end > 0 && at + 8 <= end && walked < 16L * kClipMaxFrames; ++walked) {
+        uint8_t chunk[8];
+        if (!ReadAt(fd, at, chunk, sizeof chunk) || std::memcmp(chunk, kZeros, 8) == 0)
+            break;
+        const int64_t size = Le32(chunk + 4);
+        if (std::memcmp(chunk, "LIST", 4) == 0) {
+            at += 12; // a list of chunks ("rec "): walked into
+            continue;
+        }
+        if (at + 8 + size > end)
+            break;
+        // First colour, count (0 for 256), flags, then red, green, blue, flags each.
+        uint8_t change[4 + 4 * 256];
+        if (std::memcmp(chunk, id, 4) == 0 && size >= 4 && size <= int64_t{sizeof change} &&
+            ReadAt(fd, at + 8, change, static_cast<size_t>(size))) {
+            ClipPaletteChunk pc{at, change[0], change[1] == 0 ? 256 : change[1], {}};
+            // Colours past the 256th are not set, as FFmpeg's reader does.
+            pc.count = std::min({pc.count, 256 - pc.first, static_cast<int>((size - 4) / 4)});
+            for (int k = 0; k < pc.count; ++k) {
+                const uint8_t* rgb = change + 4 + 4 * k;
+                pc.colours[(pc.first + k) & 0xFF] =
+                    0xFF000000u | uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
+            }
+            chunks.push_back(pc);
+        }
+        at += 8 + size + (size & 1);
+    }
+    return chunks;
 }
 
 int FindClipEntry(const std::vector<ClipIndexEntry>& index, int64_t timestamp) {

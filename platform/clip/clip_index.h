@@ -14,6 +14,16 @@ struct ClipIndexEntry {
     int64_t timestamp; // the slot, in the stream's time base
     int size;
     bool key;
+    int64_t pos; // where its chunk lies in the file
+};
+
+// A palette change chunk of a clip's stream: where it lies in the file and
+// the colours it sets, first to first + count - 1.
+struct ClipPaletteChunk {
+    int64_t pos;
+    int first;
+    int count;
+    uint32_t colours[256]; // 0xFFRRGGBB
 };
 
 // Frame numbers are 16 bit and 0xFFFF means the last frame, so no clip has
@@ -26,12 +36,19 @@ constexpr int kClipMaxFrames = 0xFFFF;
 // file has no index.
 bool TakeClipIndex(AVFormatContext* format, int stream, std::vector<ClipIndexEntry>* index);
 
-// Indexes a file without an index (one cut before it) by one scan of its
-// chunks from the start. A packet cut short by the end of the file, or a
-// read error, ends the clip there. Without an index the reader calls every
-// packet a key frame unless it can tell: then only the first is taken as one,
-// unless every picture of the codec stands alone (`intraOnly`). `seen` hears of each packet taken,
-// with its entry, while its side data is still there. False when no packet was found.
+// Whether an index's key-frame flags can be true: not when every entry is
+// called a key frame for a codec with pictures that depend on others.
+bool ClipIndexFlagsAreBelievable(const std::vector<ClipIndexEntry>& index, bool intraOnly);
+
+// Indexes a file without an index (one cut before it, or one whose index
+// cannot be believed) by one scan of its chunks from the start. A packet
+// cut short by the end of the file, or a read error, ends the clip there.
+// Every packet is a key frame where every picture of the codec stands alone
+// (`intraOnly`); otherwise FFmpeg's parser of the codec tells, where it has
+// one that can, and else the reader's flags, which call every packet a key
+// frame unless the reader can tell: then only the first is taken as one.
+// `seen` hears of each packet taken, with its entry, while its side data is
+// still there. False when no packet was found.
 bool ScanClipIndex(AVFormatContext* format, int stream, bool intraOnly,
                    std::vector<ClipIndexEntry>* index,
                    const std::function<void(int entry, const AVPacket& packet)>& seen);
@@ -41,6 +58,11 @@ bool ScanClipIndex(AVFormatContext* format, int stream, bool intraOnly,
 // repeat the last picture, which FFmpeg's reader leaves out. 0 when the
 // file has no index at its top level, or goes on past its first part.
 int CountTrailingEmptyChunks(int fd, int number);
+
+// The palette change chunks of AVI stream `number` in the file open as
+// `fd`, in file order: a walk of the chunk heads of the file's first movie
+// list, ended by its end, a chunk that would pass it, or a head of zeros.
+std::vector<ClipPaletteChunk> ReadPaletteChunks(int fd, int number);
 
 // The entry with this timestamp, -1 for none.
 int FindClipEntry(const std::vector<ClipIndexEntry>& index, int64_t timestamp);

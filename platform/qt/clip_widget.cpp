@@ -3,8 +3,12 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEventLoop>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStringList>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <chrono>
@@ -32,9 +36,42 @@ const char* NoticeFormat(ClipFault fault) {
     return "Cannot play %s: it is damaged.";
 }
 
-QString Notice(const ClipDecoder& decoder, const char* path) {
-    return QString::asprintf(NoticeFormat(decoder.Fault()), path ? path : "",
-                             decoder.CodecName().c_str());
+QString Notice(ClipFault fault, const QString& path, const QString& codec) {
+    return QString::asprintf(NoticeFormat(fault), path.toUtf8().constData(),
+                             codec.toUtf8().constData());
+}
+
+// Lines break between words, or inside a word (a long path) too wide for one.
+QTextOption NoticeOption() {
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
+// The height `text` takes in `font`, laid out `width` wide.
+qreal NoticeHeight(const QString& text, const QFont& font, qreal width) {
+    QTextLayout layout(text, font);
+    layout.setTextOption(NoticeOption());
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
+// `path` with its first `drop` folders shown as one "…".
+QString ShortenedPath(const QString& path, int drop) {
+    QStringList parts = path.split(QLatin1Char('/'));
+    const int folders = static_cast<int>(parts.size()) - 1;
+    if (drop <= 0 || folders <= 0)
+        return path;
+    drop = std::min(drop, folders);
+    parts.erase(parts.begin(), parts.begin() + drop);
+    parts.prepend(QStringLiteral("\u2026"));
+    return parts.join(QLatin1Char('/'));
 }
 
 long long NowMicroseconds() {
@@ -75,34 +112,66 @@ ClipWidget::ClipWidget(QWidget* parent, unsigned style) : QFrame(parent), style_
     connect(&timer_, &QTimer::timeout, this, [this] { ShowNextStep(); });
 }
 
+ClipWidget::~ClipWidget() {
+    worker_.reset(); // its thread ends before anything it may call on goes
+}
+
+namespace {
+
+// Opens the clip on a thread of its own (reading its headers and index, or
+// scanning a file without one, and making frame 0) while this thread goes
+// on painting and answering all but the user's input, which waits.
+bool OpenAside(ClipDecoder* clip, const char* path, QImage* first) {
+    bool opened = false;
+    QEventLoop loop;
+    std::thread opener([&] {
+        opened = clip->Open(path, first);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    opener.join();
+    return opened;
+}
+
+} // namespace
+
 bool ClipWidget::Open(const char* path) {
+    if (opening_)
+        return false; // asked again while opening
     Close();
-    auto decoder = std::make_unique<ClipDecoder>();
-    if (!decoder->Open(path)) {
-        SetNotice(Notice(*decoder, path));
-        return false;
-    }
-    decoder_ = std::move(decoder);
+    auto clip = std::make_unique<ClipDecoder>();
     // Transparent: the pictures come with the background cut out, the
-    // colour of the first frame's top-left pixel (the first frame shown is
-    // frame 0).
-    decoder_->CutOutBackground((style_ & kAnimationTransparent) != 0);
-    if (!ShowFrame(0)) {
-        Close();
-        SetNotice(QString::asprintf(NoticeFormat(ClipFault::kDamaged), path));
+    // colour of the first frame's top-left pixel (frame 0, made by Open).
+    clip->CutOutBackground((style_ & kAnimationTransparent) != 0);
+    opening_ = true;
+    QImage first;
+    const bool opened = OpenAside(clip.get(), path, &first);
+    opening_ = false;
+    picture_ = std::move(first);
+    if (!opened) {
+        noticeFault_ = clip->Fault();
+        noticePath_ = QString::fromUtf8(path ? path : "");
+        noticeCodec_ = QString::fromStdString(clip->CodecName());
+        SetNotice(Notice(noticeFault_, noticePath_, noticeCodec_));
         return false;
     }
+    worker_ = std::make_unique<ClipWorker>(std::move(clip), [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { TakeMade(); }, Qt::QueuedConnection);
+    });
+    shownFrame_ = 0;
+    update();
     UpdateDescription();
     return true;
 }
 
 bool ClipWidget::Play(int from, int to, int repeat) {
-    if (!decoder_ || repeat == 0)
+    if (!worker_ || repeat == 0)
         return false;
     // Frame numbers are 16 bit; the highest stands for the last frame.
     from &= 0xFFFF;
     to &= 0xFFFF;
-    const int last = decoder_->FrameCount() - 1;
+    const int last = worker_->Clip().FrameCount() - 1;
     if (from == 0xFFFF)
         from = last;
     if (to == 0xFFFF)
@@ -110,35 +179,34 @@ bool ClipWidget::Play(int from, int to, int repeat) {
     if (from > last || to > last || from > to)
         return false;
     timer_.stop();
-    if (!ShowFrame(from))
-        return false;
-    if (from == to) {
-        UpdateDescription();
-        return true;
-    }
-    ClipDecoder* decoder = decoder_.get();
-    schedule_.Start(from, to, repeat, NowMicroseconds(),
-                    [decoder](int frame) { return decoder->FrameTime(frame); });
-    ScheduleNextStep();
+    stepDue_ = false;
+    playFrom_ = from;
+    playTo_ = to;
+    playRepeat_ = repeat;
+    Ask(from, from == to ? Asked::kAlone : Asked::kFirstStep);
     return true;
 }
 
 bool ClipWidget::Stop() {
     timer_.stop();
-    if (decoder_ != nullptr)
-        UpdateDescription();
-    return decoder_ != nullptr;
+    if (worker_ == nullptr)
+        return false;
+    // The frame shown stands: nothing asked for shows any more.
+    worker_->Drop();
+    asked_ = Asked::kNothing;
+    stepDue_ = false;
+    UpdateDescription();
+    return true;
 }
 
 void ClipWidget::Close() {
     timer_.stop();
-    decoder_.reset();
-    pictures_[0] = QImage();
-    pictures_[1] = QImage();
-    readyFrame_ = -1;
-    hiddenChange_ = QRegion();
-    lastDecodedHidden_ = false;
+    worker_.reset();
+    picture_ = QImage();
+    asked_ = Asked::kNothing;
+    stepDue_ = false;
     shownFrame_ = -1;
+    noticePath_.clear();
     SetNotice(QString());
     update();
 }
@@ -151,33 +219,52 @@ void ClipWidget::SetNotice(const QString& text) {
 
 // The frame that stands, or without a clip the notice that says why.
 void ClipWidget::UpdateDescription() {
-    if (decoder_ == nullptr || shownFrame_ < 0) {
+    if (worker_ == nullptr || shownFrame_ < 0) {
         setAccessibleDescription(notice_);
         return;
     }
     setAccessibleDescription(QStringLiteral("frame %1 (frames 0 to %2)")
                                  .arg(shownFrame_)
-                                 .arg(decoder_->FrameCount() - 1));
+                                 .arg(worker_->Clip().FrameCount() - 1));
 }
 
-bool ClipWidget::ShowFrame(int frame, bool now) {
-    QRegion changed; // on screen
-    if (readyFrame_ == frame) {
-        // The two pictures change places; they differ where they did.
-        shownIndex_ = 1 - shownIndex_;
-        lastDecodedHidden_ = !lastDecodedHidden_;
-        changed = hiddenChange_;
-    } else {
-        // Decoded into the picture shown, as it is to be painted now anyway.
-        QRegion change; // from the picture decoded last
-        QImage& shown = pictures_[shownIndex_];
-        if (!decoder_->DecodeFrame(frame, &shown, &change, ShownPart()))
-            return false;
-        changed = lastDecodedHidden_ ? change + hiddenChange_ : change;
-        hiddenChange_ += changed;
-        lastDecodedHidden_ = false;
+void ClipWidget::Ask(int frame, Asked what) {
+    asked_ = what;
+    askedFrame_ = frame;
+    worker_->Ask(frame, ++request_, ShownPart());
+}
+
+void ClipWidget::TakeMade() {
+    if (worker_ == nullptr)
+        return;
+    if (asked_ == Asked::kStep) {
+        if (stepDue_)
+            ShowNextStep(); // late: shown as soon as it is made
+        return;             // else it waits for its time
     }
-    readyFrame_ = -1;
+    if (asked_ != Asked::kAlone && asked_ != Asked::kFirstStep)
+        return;
+    QRegion changed;
+    const ClipWorker::Outcome outcome = worker_->Take(request_, &picture_, &changed);
+    if (outcome == ClipWorker::Outcome::kNotYet)
+        return; // the word of a request replaced since
+    const Asked what = asked_;
+    asked_ = Asked::kNothing;
+    // A frame that fails to decode leaves the one before.
+    if (outcome == ClipWorker::Outcome::kMade)
+        ShowTaken(askedFrame_, changed, false);
+    if (what == Asked::kAlone) {
+        UpdateDescription();
+        return;
+    }
+    // The play's deadlines count from its first frame shown.
+    ClipWorker* worker = worker_.get();
+    schedule_.Start(playFrom_, playTo_, playRepeat_, NowMicroseconds(),
+                    [worker](int frame) { return worker->Clip().FrameTime(frame); });
+    ScheduleNextStep();
+}
+
+void ClipWidget::ShowTaken(int frame, QRegion changed, bool now) {
     shownFrame_ = frame;
     changed.translate(PicturePlace());
     changed &= contentsRect();
@@ -185,92 +272,113 @@ bool ClipWidget::ShowFrame(int frame, bool now) {
         repaint(changed);
     else
         update(changed);
-    return true;
-}
-
-void ClipWidget::PrepareNextStep() {
-    const long long next = schedule_.CurrentStep() + 1;
-    if (!decoder_ || !timer_.isActive() || readyFrame_ >= 0 || !schedule_.HasStep(next))
-        return;
-    const int frame = schedule_.FrameOfStep(next);
-    QRegion change; // from the picture decoded last
-    if (!decoder_->DecodeFrame(frame, &pictures_[1 - shownIndex_], &change, ShownPart()))
-        return;
-    // Where it differs from the picture shown: where it differs from the
-    // picture decoded last, and where that one differs from the one shown.
-    hiddenChange_ = lastDecodedHidden_ ? change + hiddenChange_ : change;
-    lastDecodedHidden_ = true;
-    readyFrame_ = frame;
 }
 
 void ClipWidget::ShowNextStep() {
     long long wait = due_ - NowMicroseconds();
     if (wait > kLongestWait) { // woken too early: sleep on with the timer
-        ScheduleNextStep();
+        timer_.start(static_cast<int>((wait - kWakeEarly) / 1000));
         return;
     }
+    QRegion changed;
+    const ClipWorker::Outcome outcome = worker_->Take(request_, &picture_, &changed);
+    if (outcome == ClipWorker::Outcome::kNotYet) {
+        stepDue_ = true; // shown when made
+        return;
+    }
+    stepDue_ = false;
     if (wait > 0)
         std::this_thread::sleep_for(std::chrono::microseconds(wait));
-    // A frame that fails to decode is passed over; the one before stays.
-    // Behind schedule, the frame that is due now is shown: those whose time
-    // has gone are decoded on the way, not shown.
-    ShowFrame(schedule_.Advance(NowMicroseconds()), true);
-    ScheduleNextStep();
-    // The next frame is made ready once this one is on its way to the screen.
-    QMetaObject::invokeMethod(
-        this, [this] { PrepareNextStep(); }, Qt::QueuedConnection);
+    StepTaken(outcome == ClipWorker::Outcome::kMade, changed);
 }
 
+void ClipWidget::StepTaken(bool made, const QRegion& changed) {
+    // The step whose picture was made is shown; behind schedule, the steps
+    // whose time has gone since are passed over, so the next picture asked
+    // for is one that is due next and the lag never builds.
+    const int frame = askedFrame_;
+    schedule_.Advance(NowMicroseconds());
+    // A frame that fails to decode is passed over; the one before stays.
+    if (made)
+        ShowTaken(frame, changed, true);
+    ScheduleNextStep();
+}
+
+// Asks for the next step's frame, to be made while this one shows, and
+// wakes for its deadline.
 void ClipWidget::ScheduleNextStep() {
-    const long long now = NowMicroseconds();
-    const long long delay = schedule_.NextDelay(now);
-    if (delay < 0) {
+    const long long next = schedule_.CurrentStep() + 1;
+    if (!schedule_.HasStep(next)) {
+        asked_ = Asked::kNothing;
         UpdateDescription(); // the play is over; the last frame stays
         return;
     }
+    Ask(schedule_.FrameOfStep(next), Asked::kStep);
+    const long long now = NowMicroseconds();
+    const long long delay = std::max(0LL, schedule_.NextDelay(now));
     due_ = now + delay;
     // Whole milliseconds, rounded down, at least kWakeEarly before the
     // deadline: the timer fires between one and two milliseconds early.
     timer_.start(static_cast<int>(std::max(0LL, (delay - kWakeEarly) / 1000)));
 }
 
+QString ClipWidget::FittedNotice() const {
+    const qreal width = contentsRect().width();
+    const qreal room = contentsRect().height();
+    QString text = notice_;
+    // Too long for the room: the path's folders go, from the first on,
+    // never the reason.
+    for (int drop = 1; !noticePath_.isEmpty() && NoticeHeight(text, font(), width) > room; ++drop) {
+        const QString shorter =
+            Notice(noticeFault_, ShortenedPath(noticePath_, drop), noticeCodec_);
+        if (shorter == text)
+            break; // no folder left to take away
+        text = shorter;
+    }
+    return text;
+}
+
 QPoint ClipWidget::PicturePlace() const {
     const QRect area = contentsRect();
     QPoint place = area.topLeft();
-    if ((style_ & kAnimationCentre) && decoder_ != nullptr)
-        place += QPoint((area.width() - decoder_->Width()) / 2,
-                        (area.height() - decoder_->Height()) / 2);
+    if ((style_ & kAnimationCentre) && worker_ != nullptr)
+        place += QPoint((area.width() - worker_->Clip().Width()) / 2,
+                        (area.height() - worker_->Clip().Height()) / 2);
     return place;
 }
 
 QRect ClipWidget::ShownPart() const {
-    if (decoder_ == nullptr)
+    if (worker_ == nullptr)
         return QRect();
     return contentsRect().translated(-PicturePlace()) &
-           QRect(0, 0, decoder_->Width(), decoder_->Height());
+           QRect(0, 0, worker_->Clip().Width(), worker_->Clip().Height());
 }
 
 void ClipWidget::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
-    // Another part of the picture shows: the frame shown is converted anew.
-    if (decoder_ != nullptr && shownFrame_ >= 0 &&
-        Picture().rect().translated(Picture().offset()) != ShownPart()) {
-        readyFrame_ = -1;
-        ShowFrame(shownFrame_);
-        update();
-    }
+    if (worker_ == nullptr || shownFrame_ < 0 || picture_.isNull())
+        return;
+    update();
+    // Another part of the picture shows: standing still, the frame shown is
+    // converted anew; a play's next step is made of the new part anyway.
+    if (asked_ == Asked::kNothing && picture_.rect().translated(picture_.offset()) != ShownPart())
+        Ask(shownFrame_, Asked::kAlone);
 }
 
 void ClipWidget::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     QPainter painter(this);
     const QRect area = contentsRect();
-    const QImage& drawn = Picture();
+    const QImage& drawn = picture_;
     if (drawn.isNull()) {
-        // One line in the middle, in the dialog's font and text colour.
+        // In the middle, in the dialog's font and text colour, on as many
+        // lines as it takes.
+        const QString text = FittedNotice();
+        const qreal height = NoticeHeight(text, font(), area.width());
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine,
-                         fontMetrics().elidedText(notice_, Qt::ElideMiddle, area.width()));
+        painter.drawText(
+            QRectF(area.left(), area.top() + (area.height() - height) / 2, area.width(), height),
+            text, NoticeOption());
         return;
     }
     // Rectangle by rectangle of what is to be painted: a copy of so many

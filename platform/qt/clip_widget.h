@@ -1,13 +1,15 @@
-// Private to the platform layer: the widget of an animation control. It
-// decodes and plays on the user-interface thread. Its timer wakes it a
-// little before each frame's deadline (Qt's timers count whole
-// milliseconds), and a short precise wait on the thread ends at the
-// deadline; the frame is then painted and flushed at once, so that every
-// frame of a play is shown, a late one as soon as it can be.
+// Private to the platform layer: the widget of an animation control. Its
+// clip is decoded and converted on a thread of the control's own (see
+// ClipWorker), one frame ahead of a play; this thread only paints. Play,
+// Seek and Stop return at once, and the frame asked for shows as soon as it
+// is made; Open returns once the clip is open, painting meanwhile. Its timer wakes it a little
+// before each frame's deadline (Qt's timers count whole milliseconds), and a short precise wait on
+// the thread ends at the deadline; the frame is then painted and flushed at once, so that every
+// frame of a play is shown, a late one as soon as it is made.
 #pragma once
 
-#include "platform/clip/clip_decoder.h"
 #include "platform/clip/clip_schedule.h"
+#include "platform/clip/clip_worker.h"
 
 #include <QFrame>
 #include <QImage>
@@ -21,17 +23,27 @@ class ClipWidget : public QFrame {
   public:
     // style: kAnimationCentre, kAnimationTransparent, kControlBorder.
     ClipWidget(QWidget* parent, unsigned style);
+    ~ClipWidget() override;
 
     bool Open(const char* path);
     bool Play(int from, int to, int repeat);
     bool Stop();
     void Close();
+    // Whether a frame asked to show alone, or the first of a play, is not
+    // shown yet.
+    bool Waiting() const { return asked_ == Asked::kAlone || asked_ == Asked::kFirstStep; }
+    // The notice as it is painted: whole where the control has room for it,
+    // else with the first folders of the path taken away.
+    QString FittedNotice() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // What the frame asked for last is for.
+    enum class Asked { kNothing, kAlone, kFirstStep, kStep };
+
     // The line the control shows while it has no clip because opening
     // failed; empty otherwise.
     void SetNotice(const QString& text);
@@ -39,35 +51,39 @@ class ClipWidget : public QFrame {
     // on open, stop, a one-frame play and at the end of a play (not for
     // every frame played), or the notice.
     void UpdateDescription();
-    // now: paint at once (a step of a play, due now) rather than when the
-    // event loop comes to it.
-    bool ShowFrame(int frame, bool now = false);
-    // Decodes and converts the next step's frame into the hidden picture.
-    void PrepareNextStep();
+    void Ask(int frame, Asked what);
+    // The worker's word that the frame asked for is made (or failed).
+    void TakeMade();
+    // Shows the picture just taken; now: paint at once (a step of a play,
+    // due now) rather than when the event loop comes to it.
+    void ShowTaken(int frame, QRegion changed, bool now);
+    // A step of a play whose time has come: shown if made, else once made.
     void ShowNextStep();
+    void StepTaken(bool made, const QRegion& changed);
     void ScheduleNextStep();
     // Where the picture's top-left pixel lies in the control (centred, it
     // may lie outside), and the part of the picture that shows there.
     QPoint PicturePlace() const;
     QRect ShownPart() const;
-    const QImage& Picture() const { return pictures_[shownIndex_]; }
 
     unsigned style_;
-    std::unique_ptr<ClipDecoder> decoder_; // null: no clip
+    std::unique_ptr<ClipWorker> worker_; // null: no clip
     ClipSchedule schedule_;
     QTimer timer_;
-    // Two pictures take turns in a play: the frame shown and the next, made
-    // ready while the frame before it shows (with the background cut out
-    // when transparent). A frame shown at once is decoded into the picture
-    // shown.
-    QImage pictures_[2];
-    int shownIndex_ = 0;
-    int readyFrame_ = -1;  // the frame the hidden picture holds, -1 for none ready
-    QRegion hiddenChange_; // where the hidden picture differs from the one shown (or more)
-    bool lastDecodedHidden_ = false; // which picture the decoder filled last
-    long long due_ = 0;              // when the next step of a play is due
+    QImage picture_; // the frame shown (with the background cut out when transparent)
+    long long request_ = 0;
+    int askedFrame_ = -1;
+    Asked asked_ = Asked::kNothing;
+    int playFrom_ = 0, playTo_ = 0, playRepeat_ = 1;
+    bool stepDue_ = false; // the next step's time has come, its picture not made yet
+    long long due_ = 0;    // when the next step of a play is due
     QString notice_;
+    // What the notice is made of: why, the path as given, the codec's name.
+    ClipFault noticeFault_ = ClipFault::kNone;
+    QString noticePath_;
+    QString noticeCodec_;
     int shownFrame_ = -1;
+    bool opening_ = false;
 };
 
 // Made by the dialog builder for ControlKind::Animation.

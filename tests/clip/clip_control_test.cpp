@@ -2,19 +2,23 @@
 // the clip's rate, refusing what it cannot show.
 #include "platform/animation.h"
 #include "platform/clip/clip_decoder.h"
+#include "platform/clip/clip_worker.h"
 #include "platform/qt/clip_widget.h"
 #include "platform/qt/qt_support.h"
 #include "platform/resources.h"
 #include "tests/clip/clip_test_support.h"
 #include "tools/clip_pictures.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QVector>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -276,7 +280,7 @@ const BrokenCase kBroken[] = {
     {"HeaderOnly", [](const QByteArray& good) { return good.left(200); }},
     // BITMAPINFOHEADER follows the chunk's 8-byte head: width, height, ...,
     // and the compression at 16.
-    {"UnlistedCodec", [](const QByteArray& good) { return Patched(good, "strf", 24, "FFV1"); }},
+    {"UnlistedCodec", [](const QByteArray& good) { return Patched(good, "strf", 24, "AV01"); }},
     {"AbsurdWidth",
      [](const QByteArray& good) { return Patched(good, "strf", 12, QByteArray("\0\0\1\0", 4)); }},
     {"NoVideo", [](const QByteArray& good) { return Patched(good, "vids", 0, "txts"); }},
@@ -380,15 +384,16 @@ QRect DrawnArea(QWidget* control) {
     return box;
 }
 
-// Without a clip, the control says why in one line centred in its frame, in
-// the dialog's text colour, and tells a screen reader the same.
+// Without a clip, the control says why in its frame, centred, on as many
+// lines as it takes, in the dialog's text colour, and tells a screen reader
+// the same.
 TEST_F(ClipControlTest, NoClipSaysWhyInsideTheControl) {
     control_->setGeometry(10, 30, 300, 120); // room for the longest line
     const QByteArray good = ReadFile(Clip(ClipCodec::Rle8, 4, 15, 2));
     const QString pipe = QtFile(dir_, "pipe.avi");
     ASSERT_EQ(mkfifo(pipe.toUtf8().constData(), 0600), 0);
     const QString text = Written("notes.avi", "1\nRiverton\n0\n");
-    const QString ffv1 = Written("ffv1.avi", Patched(good, "strf", 24, "FFV1"));
+    const QString av1 = Written("av1.avi", Patched(good, "strf", 24, "AV01"));
     const QString unknown = Written("xyzw.avi", Patched(good, "strf", 24, "XYZW"));
     const QString damaged = Written("half.avi", good.left(300));
     struct Case {
@@ -400,8 +405,8 @@ TEST_F(ClipControlTest, NoClipSaysWhyInsideTheControl) {
         {pipe, "Cannot play " + pipe + ": it is not a regular file."},
         {QtPath(dir_), "Cannot play " + QtPath(dir_) + ": it is not a regular file."},
         {text, "Cannot play " + text + ": it is not an AVI file."},
-        {ffv1, "Cannot play " + ffv1 + ": its video (FFmpeg video codec #1) is not supported."},
-        {unknown, "Cannot play " + unknown + ": its video (unknown) is not supported."},
+        {av1, "Cannot play " + av1 + ": its video (Alliance for Open Media AV1) is not supported."},
+        {unknown, "Cannot play " + unknown + ": its video (XYZW) is not supported."},
         {damaged, "Cannot play " + damaged + ": it is damaged."},
     };
     const QRect frame = control_->rect();
@@ -415,11 +420,12 @@ TEST_F(ClipControlTest, NoClipSaysWhyInsideTheControl) {
         EXPECT_LT(clock.elapsed(), 5000); // a named pipe is not waited on
         EXPECT_EQ(control_->accessibleDescription(), c.notice);
         EXPECT_FALSE(PlayClip(Control(), 0, 0, 1));
-        // One line of the dialog font's height, centred.
+        // Whole, on the lines it takes, centred.
+        EXPECT_EQ(static_cast<ClipWidget*>(control_)->FittedNotice(), c.notice);
         const QRect drawn = DrawnArea(control_);
         ASSERT_FALSE(drawn.isEmpty());
         const int lineHeight = control_->fontMetrics().height();
-        EXPECT_LE(drawn.height(), lineHeight);
+        EXPECT_LE(drawn.height(), 4 * lineHeight);
         EXPECT_NEAR(drawn.center().y(), frame.center().y(), lineHeight / 2 + 1);
         if (drawn.width() < frame.width() - 12) {
             EXPECT_NEAR(drawn.center().x(), frame.center().x(), 3);
@@ -436,6 +442,112 @@ TEST_F(ClipControlTest, NoClipSaysWhyInsideTheControl) {
     ASSERT_TRUE(Open(QtFile(dir_, "clip.avi")));
     EXPECT_TRUE(control_->accessibleDescription().startsWith("frame 0 (frames 0 to "));
     EXPECT_EQ(ShownFrame(control_), 0);
+}
+
+// Play and Seek return at once; the frame asked for last is the one that
+// shows, and is told, once made: a newer request replaces an older one.
+TEST_F(ClipControlTest, TheFrameAskedForLastShowsOnceMade) {
+    ASSERT_TRUE(Open(Clip(ClipCodec::Rle8, 120, 15, 60)));
+    for (int n : {119, 58, 7, 100, 33})
+        ASSERT_TRUE(PlayClip(Control(), n, n, 1));
+    EXPECT_EQ(ShownFrame(control_), 33);
+    EXPECT_EQ(control_->accessibleDescription(), "frame 33 (frames 0 to 119)");
+    // A play replaced by one frame stands on it.
+    ASSERT_TRUE(PlayClip(Control(), 0, kClipLastFrame, kClipRepeatForever));
+    ASSERT_TRUE(PlayClip(Control(), 90, 90, 1));
+    EXPECT_EQ(ShownFrame(control_), 90);
+    QTest::qWait(300);
+    EXPECT_EQ(ShownFrame(control_), 90);
+    EXPECT_EQ(control_->accessibleDescription(), "frame 90 (frames 0 to 119)");
+}
+
+// A packet that decodes to no picture (a damaged Cinepak frame) shows the
+// picture before it, reached in any order; the frames after it in its
+// group are what decoding on from it gives, and the other groups are whole.
+TEST_F(ClipControlTest, ADamagedPacketShowsThePictureBefore) {
+    const QString good = Clip(ClipCodec::Cinepak, 40, 10, 9);
+    QByteArray bytes = ReadFile(good);
+    qsizetype at = bytes.indexOf("movi");
+    for (int n = 0; n <= 12; ++n)
+        at = bytes.indexOf("00dc", at + 4);
+    const int size =
+        static_cast<unsigned char>(bytes[at + 4]) | static_cast<unsigned char>(bytes[at + 5]) << 8;
+    for (int i = 10; i < size; ++i) // its strips' data
+        bytes[at + 8 + i] = char(0xFF);
+    const QString damaged = Written("damaged.avi", bytes);
+
+    ClipDecoder whole, onward, random;
+    ASSERT_TRUE(whole.Open(good.toUtf8().constData()));
+    ASSERT_TRUE(onward.Open(damaged.toUtf8().constData()));
+    ASSERT_TRUE(random.Open(damaged.toUtf8().constData()));
+    std::vector<QImage> inOrder(40);
+    for (int n = 0; n < 40; ++n)
+        ASSERT_TRUE(onward.DecodeFrame(n, &inOrder[n])) << n;
+    EXPECT_EQ(inOrder[12], inOrder[11]);
+    for (int n : {12, 30, 13, 12, 5, 17, 14, 12}) {
+        QImage picture, expected;
+        ASSERT_TRUE(random.DecodeFrame(n, &picture)) << n;
+        EXPECT_EQ(picture, inOrder[n]) << n;
+        if (n < 9 || n >= 18) {
+            ASSERT_TRUE(whole.DecodeFrame(n, &expected));
+            EXPECT_EQ(picture, expected) << n;
+        }
+    }
+    // A play may start on it.
+    ASSERT_TRUE(Open(damaged));
+    ASSERT_TRUE(PlayClip(Control(), 12, 12, 1));
+    EXPECT_EQ(ShownFrame(control_), 11);
+}
+
+// The worker answers the request asked for last alone, with its frame.
+TEST_F(ClipControlTest, TheWorkersNewerRequestReplacesAnOlderOne) {
+    const QString path = Clip(ClipCodec::Rle8, 120, 15, 60);
+    ClipDecoder alone;
+    QImage expected;
+    ASSERT_TRUE(alone.Open(path.toUtf8().constData()));
+    ASSERT_TRUE(alone.DecodeFrame(5, &expected));
+    auto clip = std::make_unique<ClipDecoder>();
+    ASSERT_TRUE(clip->Open(path.toUtf8().constData()));
+    std::atomic<int> words{0};
+    ClipWorker worker(std::move(clip), [&words] { ++words; });
+    worker.Ask(119, 1);
+    worker.Ask(5, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&words] { return words > 0; }, 20000));
+    QImage shown;
+    QRegion changed;
+    EXPECT_EQ(worker.Take(1, &shown, &changed), ClipWorker::Outcome::kNotYet);
+    ASSERT_EQ(worker.Take(2, &shown, &changed), ClipWorker::Outcome::kMade);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(words, 1);
+    // Taken once; a frame outside the clip fails.
+    EXPECT_EQ(worker.Take(2, &shown, &changed), ClipWorker::Outcome::kNotYet);
+    worker.Ask(120, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&words] { return words > 1; }, 20000));
+    EXPECT_EQ(worker.Take(3, &shown, &changed), ClipWorker::Outcome::kFailed);
+}
+
+// A notice too long for the control loses the first folders of its path,
+// never its reason; a screen reader still hears it whole.
+TEST_F(ClipControlTest, ALongNoticeShortensThePathNotTheReason) {
+    control_->setGeometry(20, 30, 160, 60);
+    QString deep = QtPath(dir_);
+    for (const char* folder :
+         {"listings", "of", "the", "riverton", "office", "from", "last", "spring", "clips"}) {
+        deep += QStringLiteral("/") + folder;
+        ASSERT_TRUE(QDir().mkpath(deep));
+    }
+    const QString path = deep + "/half.avi";
+    WriteFile(path, ReadFile(Clip(ClipCodec::Rle8, 4, 15, 2)).left(300));
+    EXPECT_FALSE(Open(path));
+    const QString whole = "Cannot play " + path + ": it is damaged.";
+    EXPECT_EQ(control_->accessibleDescription(), whole);
+    const QString fitted = static_cast<ClipWidget*>(control_)->FittedNotice();
+    EXPECT_TRUE(fitted.startsWith(QStringLiteral("Cannot play \u2026/"))) << fitted.toStdString();
+    EXPECT_TRUE(fitted.endsWith("clips/half.avi: it is damaged.")) << fitted.toStdString();
+    EXPECT_LT(fitted.size(), whole.size());
+    // With room enough it stands whole.
+    control_->setGeometry(0, 0, 320, 200);
+    EXPECT_EQ(static_cast<ClipWidget*>(control_)->FittedNotice(), whole);
 }
 
 TEST_F(ClipControlTest, CloseEmptiesTheControl) {

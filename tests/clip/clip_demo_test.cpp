@@ -123,6 +123,7 @@ void DriveDemoByKeys(QWidget* dialog) {
     EXPECT_EQ(ShownFrame(control), 1) << "Alt+E seeks";
     EXPECT_EQ(control->accessibleDescription(), "frame 1 (frames 0 to 39)");
     PressLetter(dialog, Qt::Key_E);
+    SettleControl(control); // told once the frame is made and shown
     EXPECT_EQ(control->accessibleDescription(), "frame 2 (frames 0 to 39)");
     PressLetter(dialog, Qt::Key_S); // Stop
     PressLetter(dialog, Qt::Key_P); // plays again from frame 0

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <random>
 #include <string>
@@ -22,6 +23,7 @@ struct ReferenceCase {
     const char* name; // the clip, FFMPEG_CLIPS/<name>.avi
     int frames;       // its time slots
     int packets;      // the packets among them
+    int rate = 10;    // its slots a second
 };
 
 void PrintTo(const ReferenceCase& c, std::ostream* out) {
@@ -47,7 +49,7 @@ void ExpectFrame(const std::vector<QImage>& reference, int n, const QImage& pict
     }
 }
 
-void ExpectFFmpegsOwnFrames(const std::string& path, int frames, int packets) {
+void ExpectFFmpegsOwnFrames(const std::string& path, int frames, int packets, int rate = 10) {
     int found = 0;
     const std::vector<QImage> reference = DecodeSlotsWithFFmpeg(path, &found);
     ASSERT_EQ(static_cast<int>(reference.size()), frames);
@@ -56,9 +58,9 @@ void ExpectFFmpegsOwnFrames(const std::string& path, int frames, int packets) {
     ClipDecoder clip;
     ASSERT_TRUE(clip.Open(path.c_str()));
     ASSERT_EQ(clip.FrameCount(), frames);
-    // Each slot lasts one tick of the clip's rate of 10 a second.
-    EXPECT_EQ(clip.FrameTime(1), 100000);
-    EXPECT_EQ(clip.FrameTime(frames), frames * 100000LL);
+    // Each slot lasts one tick of the clip's rate.
+    EXPECT_EQ(clip.FrameTime(1), 1000000 / rate);
+    EXPECT_EQ(clip.FrameTime(frames), frames * 1000000LL / rate);
 
     std::vector<int> order(frames);
     std::iota(order.begin(), order.end(), 0);
@@ -77,7 +79,7 @@ void ExpectFFmpegsOwnFrames(const std::string& path, int frames, int packets) {
 }
 
 TEST_P(FFmpegClip, EveryFrameIsFFmpegsOwnInAnyOrder) {
-    ExpectFFmpegsOwnFrames(Path(), GetParam().frames, GetParam().packets);
+    ExpectFFmpegsOwnFrames(Path(), GetParam().frames, GetParam().packets, GetParam().rate);
 }
 
 // Only the part of a picture that shows is converted, and of it only what
@@ -115,28 +117,120 @@ TEST_P(FFmpegClip, APartIsExactlyThatPartOfTheWholePicture) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Clip, FFmpegClip,
-                         ::testing::Values(
-                             // Two B-frames in each group, whose key frame shows after them.
-                             ReferenceCase{"mpeg4-bframes", 50, 50},
-                             // DivX-style packed B-frames: the muxer starts them two slots late.
-                             ReferenceCase{"xvid-packed-bframes", 50, 48},
-                             ReferenceCase{"msmpeg4v2", 50, 50}, ReferenceCase{"msmpeg4v3", 50, 50},
-                             ReferenceCase{"h263", 50, 50}, ReferenceCase{"mjpeg", 50, 50},
-                             ReferenceCase{"huffyuv", 50, 50}, ReferenceCase{"ffvhuff", 50, 50},
-                             ReferenceCase{"utvideo", 50, 50},
-                             ReferenceCase{"h264-bframes", 50, 50},
-                             // 8-bit uncompressed: the palette comes with the first packet only.
-                             ReferenceCase{"palette8", 50, 50},
-                             // 4-bit uncompressed, from our own clip writer.
-                             ReferenceCase{"palette4", 40, 40},
-                             // Every third picture kept: the slots between are empty chunks.
-                             ReferenceCase{"empty-chunks", 28, 10}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Clip, FFmpegClip,
+    ::testing::Values(
+        // Two B-frames in each group, whose key frame shows after them.
+        ReferenceCase{"mpeg4-bframes", 50, 50},
+        // DivX-style packed B-frames: the muxer starts them two slots late.
+        ReferenceCase{"xvid-packed-bframes", 50, 48}, ReferenceCase{"msmpeg4v2", 50, 50},
+        ReferenceCase{"msmpeg4v3", 50, 50}, ReferenceCase{"h263", 50, 50},
+        ReferenceCase{"mjpeg", 50, 50}, ReferenceCase{"huffyuv", 50, 50},
+        ReferenceCase{"ffvhuff", 50, 50}, ReferenceCase{"utvideo", 50, 50},
+        ReferenceCase{"h264-bframes", 50, 50},
+        // Codecs that other programs' clips use (FFV1, ZMBV, DV...).
+        ReferenceCase{"ffv1", 50, 50}, ReferenceCase{"zmbv", 50, 50},
+        ReferenceCase{"mpeg1video", 50, 50, 25}, ReferenceCase{"mpeg2video", 50, 50, 25},
+        ReferenceCase{"wmv1", 50, 50}, ReferenceCase{"wmv2", 50, 50}, ReferenceCase{"png", 50, 50},
+        ReferenceCase{"magicyuv", 50, 50}, ReferenceCase{"zlib", 50, 50},
+        ReferenceCase{"msvideo1-ffmpeg", 50, 50}, ReferenceCase{"asv2", 50, 50},
+        ReferenceCase{"flv1", 50, 50}, ReferenceCase{"jpegls", 50, 50},
+        ReferenceCase{"dvvideo", 10, 10, 25}, ReferenceCase{"asv1", 50, 50},
+        ReferenceCase{"svq1", 50, 50}, ReferenceCase{"flashsv", 50, 50},
+        ReferenceCase{"jpeg2000", 50, 50}, ReferenceCase{"targa", 50, 50},
+        ReferenceCase{"v210", 50, 50}, ReferenceCase{"r210", 50, 50}, ReferenceCase{"v308", 50, 50},
+        ReferenceCase{"v408", 50, 50}, ReferenceCase{"v410", 50, 50}, ReferenceCase{"y41p", 50, 50},
+        ReferenceCase{"yuv4", 50, 50}, ReferenceCase{"ayuv", 50, 50}, ReferenceCase{"cljr", 50, 50},
+        ReferenceCase{"vc2", 50, 50}, ReferenceCase{"snow", 50, 50}, ReferenceCase{"rpza", 50, 50},
+        // 8-bit uncompressed: the palette comes with the first packet only.
+        ReferenceCase{"palette8", 50, 50},
+        // A palette change before every picture.
+        ReferenceCase{"palette-changes", 50, 50},
+        // 4-bit uncompressed, from our own clip writer.
+        ReferenceCase{"palette4", 40, 40},
+        // Every third picture kept: the slots between are empty chunks.
+        ReferenceCase{"empty-chunks", 28, 10}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
+
+// The last frames of a clip of B-frames come out as the decoder is drained
+// at the end: each is known by its slot, so that going on from one to the
+// next, as a play does at the end of every pass, reads nothing again.
+TEST(FFmpegClipEnd, TheLastFramesFollowOnWithoutASeek) {
+    for (const char* name : {"mpeg4-bframes", "h264-bframes", "xvid-packed-bframes"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string(FFMPEG_CLIPS) + "/" + name + ".avi";
+        int packets = 0;
+        const std::vector<QImage> reference = DecodeSlotsWithFFmpeg(path, &packets);
+        ClipDecoder clip;
+        ASSERT_TRUE(clip.Open(path.c_str()));
+        const int last = clip.FrameCount() - 1;
+        QImage picture;
+        ASSERT_TRUE(clip.DecodeFrame(last - 4, &picture));
+        const long long before = clip.PacketsDecoded();
+        for (int n = last - 3; n <= last; ++n) {
+            ASSERT_TRUE(clip.DecodeFrame(n, &picture));
+            ExpectFrame(reference, n, picture);
+        }
+        EXPECT_LE(clip.PacketsDecoded() - before, 4);
+    }
+}
+
+// A copy of FFMPEG_CLIPS/<name>.avi in `dir`, changed by `change`.
+std::string ChangedClip(const TempFolder& dir, const char* name,
+                        const std::function<QByteArray(QByteArray)>& change) {
+    QFile whole(QString(FFMPEG_CLIPS) + "/" + name + ".avi");
+    EXPECT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QString path = QtFile(dir, QString(name) + "-changed.avi");
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(change(whole.readAll()));
+    return path.toStdString();
+}
+
+// Every entry of its index called a key frame (as some writers do) for
+// codecs with pictures that depend on others: the flags are not believed,
+// and the clip is exact in any order all the same.
+TEST(FFmpegClipAllKeys, TheIndexIsNotBelievedAndEveryFrameIsExact) {
+    for (const char* name : {"msmpeg4v3", "mpeg4-bframes", "h264-bframes"}) {
+        SCOPED_TRACE(name);
+        TempFolder dir;
+        const std::string path = ChangedClip(dir, name, [](QByteArray bytes) {
+            // Entries of 16 bytes after the index's head: id, flags, offset, size.
+            const qsizetype index = bytes.lastIndexOf("idx1");
+            for (qsizetype at = index + 8; at + 16 <= bytes.size(); at += 16)
+                bytes[at + 4] = char(bytes[at + 4] | 0x10);
+            return bytes;
+        });
+        ExpectFFmpegsOwnFrames(path, 50, 50);
+    }
+}
+
+// Without its index, a seek starts at the key frame before the frame
+// wanted: the key frames are found by FFmpeg's parser as the clip is
+// scanned (MPEG-4, H.264), or as pictures are decoded (MS-MPEG4, which has
+// none), so that going back within what was decoded costs one group.
+TEST(FFmpegClipCut, SeeksStartAtKeyFrames) {
+    for (const char* name : {"msmpeg4v3", "mpeg4-bframes", "h264-bframes"}) {
+        SCOPED_TRACE(name);
+        TempFolder dir;
+        const std::string path = ChangedClip(
+            dir, name, [](QByteArray bytes) { return bytes.left(bytes.lastIndexOf("idx1")); });
+        ClipDecoder clip;
+        ASSERT_TRUE(clip.Open(path.c_str()));
+        QImage picture;
+        ASSERT_TRUE(clip.DecodeFrame(47, &picture));
+        for (int n : {40, 30, 18}) {
+            const long long before = clip.PacketsDecoded();
+            ASSERT_TRUE(clip.DecodeFrame(n, &picture));
+            // A group is 12 pictures; B-frames may ask for the group before.
+            EXPECT_LE(clip.PacketsDecoded() - before, 24) << "frame " << n;
+        }
+    }
+}
 
 // An empty chunk repeats the frame before it, and play keeps the slots:
 // frame 4 is due at 0.4 s whatever number of pictures came before it.
@@ -160,10 +254,10 @@ TEST(EmptyChunks, RepeatTheFrameBefore) {
 
 // Without its index a clip is indexed by a scan, which reads the packet
 // that brings the palette: that palette still holds for what is decoded
-// after. A clip of B-frames has its key frames known from the pictures'
-// headers.
+// after, and so do the palette changes read from the movie list. A clip of
+// B-frames has its key frames known from the pictures' headers.
 TEST(FFmpegClipCut, BeforeItsIndexIsStillExact) {
-    for (const char* name : {"mpeg4-bframes", "palette8"}) {
+    for (const char* name : {"mpeg4-bframes", "palette8", "palette-changes"}) {
         SCOPED_TRACE(name);
         QFile whole(QString(FFMPEG_CLIPS) + "/" + name + ".avi");
         ASSERT_TRUE(whole.open(QIODevice::ReadOnly));

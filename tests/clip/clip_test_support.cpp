@@ -1,9 +1,11 @@
 #include "tests/clip/clip_test_support.h"
 
+#include "platform/qt/clip_widget.h"
 #include "tools/clip_pictures.h"
 
 #include <QBackingStore>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFrame>
 #include <QImage>
@@ -20,13 +22,24 @@ QString WriteCounterClip(const TempFolder& dir, const char* name, ClipCodec code
     return path;
 }
 
+void SettleControl(QWidget* control) {
+    auto* clip = dynamic_cast<ClipWidget*>(control);
+    QElapsedTimer clock;
+    clock.start();
+    while (clip != nullptr && clip->Waiting() && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_FALSE(clip != nullptr && clip->Waiting()) << "the frame asked for is not shown";
+}
+
 QImage GrabControl(QWidget* control) {
+    SettleControl(control);
     QWidget* parent = control->parentWidget();
     QPixmap pixmap = parent ? parent->grab(control->geometry()) : control->grab();
     return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 QImage PaintedControl(QWidget* control) {
+    SettleControl(control);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     QBackingStore* store = control->window()->backingStore();
     const auto* painted = store != nullptr ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;

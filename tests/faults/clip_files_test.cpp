@@ -4,6 +4,7 @@
 // follows what its header claims. Each case runs in a child process so that its peak memory can be
 // read on its own.
 #include "platform/clip/clip_decoder.h"
+#include "platform/clip/clip_worker.h"
 #include "tests/support/test_files.h"
 #include "tools/clip_writer.h"
 
@@ -15,13 +16,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -120,20 +126,47 @@ long ThreadCount() {
 }
 
 // What a child made of a clip file, how many frames it found, how much its
-// address space grew, how many threads it started to decode (none: decoding
-// stays on the caller's thread) and what it printed on its standard error.
+// address space grew, how many threads FFmpeg started to decode (none), how
+// many the control's worker runs while it lives and after (one, then none),
+// and what it printed on its standard error.
 struct ChildRun {
     int outcome;
     long frames;
     long growthKb;
     long threadsAdded;
+    long workerThreads;
+    long threadsLeft;
     std::string printed;
 };
+
+// Hands an opened clip to a worker, as the control does, and has it make
+// frame 0; the threads added while the worker lives and once it is gone.
+void CountWorkerThreads(std::unique_ptr<ClipDecoder> clip, long baseline, long* during,
+                        long* after) {
+    {
+        std::mutex mutex;
+        std::condition_variable heard;
+        bool ready = false;
+        ClipWorker worker(std::move(clip), [&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            ready = true;
+            heard.notify_one();
+        });
+        worker.Ask(0, 1);
+        std::unique_lock<std::mutex> lock(mutex);
+        heard.wait_for(lock, std::chrono::seconds(20), [&] { return ready; });
+        *during = ThreadCount() - baseline;
+    }
+    // A joined thread may linger in the process's list for a moment.
+    for (int tries = 0; tries < 100 && ThreadCount() > baseline; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    *after = ThreadCount() - baseline;
+}
 
 ChildRun OpenInChild(const fs::path& path, const fs::path& printed) {
     int fds[2];
     if (pipe(fds) != 0)
-        return {-1, 0, 0, 0, ""};
+        return {-1, 0, 0, 0, 0, 0, ""};
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
@@ -143,31 +176,34 @@ ChildRun OpenInChild(const fs::path& path, const fs::path& printed) {
         const long before = PeakAddressSpaceKb();
         const long threads = ThreadCount();
         int outcome = kPlayed;
-        long told[3] = {0, 0, 0}; // frames, growth, threads added
+        long told[5] = {0, 0, 0, 0, 0}; // frames, growth, threads added, worker's, left
         {
-            ClipDecoder clip;
+            auto clip = std::make_unique<ClipDecoder>();
             QImage image;
-            if (!clip.Open(path.c_str()))
-                outcome = clip.FrameCount() == 0 ? kRefused : kOpenedButBroken;
-            told[0] = clip.FrameCount();
-            for (int n = 0; outcome == kPlayed && n < clip.FrameCount() && n < 64; ++n)
-                if (!clip.DecodeFrame(n, &image) || image.width() != clip.Width())
+            if (!clip->Open(path.c_str()))
+                outcome = clip->FrameCount() == 0 ? kRefused : kOpenedButBroken;
+            told[0] = clip->FrameCount();
+            for (int n = 0; outcome == kPlayed && n < clip->FrameCount() && n < 64; ++n)
+                if (!clip->DecodeFrame(n, &image) || image.width() != clip->Width())
                     outcome = kOpenedButBroken;
             told[2] = ThreadCount() - threads;
+            if (outcome == kPlayed)
+                CountWorkerThreads(std::move(clip), threads, &told[3], &told[4]);
         }
         told[1] = PeakAddressSpaceKb() - before;
         const bool sent = write(fds[1], told, sizeof told) == sizeof told;
         _exit(sent ? outcome : 1);
     }
     close(fds[1]);
-    long heard[3] = {0, 0, 0};
+    long heard[5] = {0, 0, 0, 0, 0};
     const bool got = pid > 0 && read(fds[0], heard, sizeof heard) == sizeof heard;
     close(fds[0]);
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return {-1, 0, 0, 0, ""};
+        return {-1, 0, 0, 0, 0, 0, ""};
     const int outcome = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    return {got ? outcome : -1, heard[0], heard[1], heard[2], ReadFile(printed)};
+    return {got ? outcome : -1, heard[0], heard[1],         heard[2],
+            heard[3],           heard[4], ReadFile(printed)};
 }
 
 class ClipFaults : public ::testing::Test {
@@ -190,14 +226,19 @@ class ClipFaults : public ::testing::Test {
         rle8_ = good_[1];
     }
 
-    // FFmpeg's log says nothing on the terminal, whatever the file, and
-    // FFmpeg's decoders start no thread.
+    // FFmpeg's log says nothing on the terminal, whatever the file;
+    // FFmpeg's decoders start no thread, and a clip decodes on one thread
+    // of its own, which ends with it.
     ChildRun OpenBytes(const Bytes& bytes) {
         const fs::path path = folder_ / "case.avi";
         WriteFile(path, bytes);
         ChildRun run = OpenInChild(path, folder_ / "printed.txt");
         EXPECT_EQ(run.printed, "");
         EXPECT_EQ(run.threadsAdded, 0);
+        if (run.outcome == kPlayed) {
+            EXPECT_EQ(run.workerThreads, 1);
+            EXPECT_EQ(run.threadsLeft, 0);
+        }
         return run;
     }
 
@@ -266,10 +307,11 @@ TEST_F(ClipFaults, FilesOfTheWrongContainerOrCodecAreRefused) {
     }
 }
 
-// An MPEG-4 clip of B-frames plays without a thread of FFmpeg's; damaged,
-// it makes FFmpeg's decoder complain, and none of it reaches the terminal
-// (OpenBytes checks both), and the clip opens or not, cleanly.
-TEST_F(ClipFaults, FFmpegStartsNoThreadAndSaysNothingOfDamagedData) {
+// An MPEG-4 clip of B-frames plays on the worker's thread alone, without a
+// thread of FFmpeg's; damaged, it makes FFmpeg's decoder complain, and none
+// of it reaches the terminal (OpenBytes checks all three), and the clip
+// opens or not, cleanly.
+TEST_F(ClipFaults, DecodingRunsOnTheWorkersThreadAloneAndSaysNothingOfDamagedData) {
     const ClipSpec spec = {.codec = ClipCodec::Named,
                            .width = 32,
                            .height = 32,
@@ -360,6 +402,107 @@ TEST_F(ClipFaults, AbsurdSizesAndCountsAreRefusedAndMemoryStaysBounded) {
                 << "outcome " << run.outcome;
         }
         EXPECT_LT(run.growthKb, kBoundKb) << "the address space grew by " << run.growthKb << " KB";
+    }
+}
+
+} // namespace
+
+namespace {
+
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+// A long play through the control's worker, frame after frame as a play
+// asks for them, holds two pictures and the decoder's, however long the
+// clip: the resident size after 3000 frames is about what it was after 100.
+TEST(ClipWorkerMemory, StaysFlatOverALongPlay) {
+    constexpr int kSide = 128;
+    constexpr int kLong = 3000;
+    TempFolder temp;
+    const ClipSpec spec = {.codec = ClipCodec::Rle8,
+                           .width = kSide,
+                           .height = kSide,
+                           .frames = kLong,
+                           .rate = 30,
+                           .keyInterval = 300,
+                           .palette = kPalette,
+                           .draw = [](int frame, uint8_t* pixels) {
+                               for (int i = 0; i < kSide * kSide; ++i)
+                                   pixels[i] = ((i % kSide + i / kSide + frame) % 8) < 2;
+                           }};
+    const fs::path path = temp.File("long.avi");
+    std::string error;
+    ASSERT_TRUE(WriteClip(path.c_str(), spec, &error)) << error;
+    auto clip = std::make_unique<ClipDecoder>();
+    ASSERT_TRUE(clip->Open(path.c_str()));
+    std::mutex mutex;
+    std::condition_variable heard;
+    long long answered = 0;
+    ClipWorker worker(std::move(clip), [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++answered;
+        heard.notify_one();
+    });
+    QImage shown;
+    long afterHundred = 0;
+    for (int n = 0; n < kLong; ++n) {
+        worker.Ask(n, n + 1);
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(heard.wait_for(lock, std::chrono::seconds(20), [&] { return answered > n; }));
+        lock.unlock();
+        QRegion changed;
+        ASSERT_EQ(worker.Take(n + 1, &shown, &changed), ClipWorker::Outcome::kMade) << n;
+        if (n == 100)
+            afterHundred = ResidentKb();
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory a while: the size says nothing here";
+#endif
+    const long frameKb = kSide * kSide * 4 / 1024;
+    EXPECT_LT(ResidentKb() - afterHundred, 100 * frameKb);
+}
+
+// Clips that fuzzing found, kept in the tests' data (and in the fuzzer's
+// seeds). frame0-after-reseek.avi: an MPEG-4 clip whose damaged headers make
+// its decoder raise its reorder delay on the way; after a seek back to the
+// start the delay it kept placed the first picture before the clip.
+// renewal-fails.avi: a clip whose decoder cannot be made afresh, which once
+// left the decoder without one.
+TEST(FoundClips, EachOpensOrNotAndDecodesWhatItCan) {
+    for (const auto& found : fs::directory_iterator(FOUND_CLIPS)) {
+        SCOPED_TRACE(found.path().filename().string());
+        ClipDecoder clip;
+        if (!clip.Open(found.path().c_str()))
+            continue;
+        QImage image;
+        EXPECT_TRUE(clip.DecodeFrame(0, &image));
+        const int last = clip.FrameCount() - 1;
+        for (int n : {last, 1, last / 2, last / 2 + 1, 0, last - 1, 0}) {
+            if (n >= 0 && clip.DecodeFrame(n, &image)) {
+                EXPECT_EQ(image.size(), QSize(clip.Width(), clip.Height()));
+            }
+        }
+        EXPECT_TRUE(clip.DecodeFrame(0, &image));
+    }
+}
+
+TEST(FoundClips, FrameZeroDecodesAfterAnySeek) {
+    const std::string path = std::string(FOUND_CLIPS) + "/frame0-after-reseek.avi";
+    ClipDecoder clip;
+    ASSERT_TRUE(clip.Open(path.c_str()));
+    QImage image;
+    for (int n : {0, 0, 3, 0, 2, 0, 1, 0, 3, 2, 1, 0}) {
+        SCOPED_TRACE(n);
+        if (n == 0)
+            ASSERT_TRUE(clip.DecodeFrame(0, &image));
+        else
+            clip.DecodeFrame(n, &image);
+        EXPECT_EQ(image.size(), QSize(clip.Width(), clip.Height()));
     }
 }
 
