@@ -85,8 +85,10 @@ bool ReadWholeFile(const char* path, Window owner, ListingText* text) {
         ShowMessageBox(owner, "GetFileSize failed!", MessageIcon::Warning);
         return false;
     }
-    if (static_cast<unsigned long long>(size) > PTRDIFF_MAX) {
-        ShowMessageBox(owner, "GlobalAlloc failed!", MessageIcon::Warning);
+    // No listing comes near this size: a larger file is refused unread,
+    // whatever it starts with.
+    if (size > kMaxListingFileSize) {
+        ShowNotAListingFile(path);
         return false;
     }
     std::unique_ptr<char[]> data(new (std::nothrow) char[static_cast<size_t>(size)]);
