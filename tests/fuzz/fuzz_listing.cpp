@@ -2,13 +2,15 @@
 //
 // Each input starts from a known listing, then is read:
 //  - a refused text must leave the listing, and the views, exactly as they
-//    were, with one of the two count messages shown;
+//    were, with one of the two count messages shown, or the message that
+//    names the file as no listing;
 //  - an accepted text must clear the views once and announce each city in
 //    file order, keep every tally equal to a fresh recount, and survive a
 //    round trip: composing what was read and reading it again gives the same
 //    tables and the same text.
 #include "listing/listing_file.h"
 #include "listing/listing_store.h"
+#include "tests/fuzz/same_tables.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +23,9 @@ namespace {
 
 const char kCitiesRefused[] = "Number of cities must be between 1 and 16";
 const char kHousesRefused[] = "Number of houses must be between 1 and 256";
+// Every text is read as the file of this name.
+const char kFileName[] = "/home/ann/homes.txt";
+const char kNotAListing[] = "/home/ann/homes.txt is not a listing file.";
 
 // What the hooks heard since the last ForgetHooks().
 struct HookRecord {
@@ -67,26 +72,10 @@ void Check(bool condition, const char* what) {
         Fail(what);
 }
 
-// The tables as the user sees them: texts up to their terminators (checked
-// to lie within their widths), tallies, numbers and the selection.
+// The tables as the user sees them (texts checked to lie within their
+// widths by CheckFieldsTerminated), and the selection.
 bool SameListing(const Listing& a, const Listing& b) {
-    if (a.cityCount != b.cityCount || a.houseCount != b.houseCount ||
-        a.selectedCity != b.selectedCity || a.currentHouse != b.currentHouse)
-        return false;
-    for (int i = 0; i < a.cityCount; ++i)
-        if (std::strcmp(a.cities[i].name, b.cities[i].name) != 0 ||
-            a.cities[i].houseCount != b.cities[i].houseCount)
-            return false;
-    for (int row = 0; row < a.houseCount; ++row) {
-        const House& x = a.houses[row];
-        const House& y = b.houses[row];
-        if (std::strcmp(x.address, y.address) != 0 || std::strcmp(x.city, y.city) != 0 ||
-            x.price != y.price || x.bedrooms != y.bedrooms || x.bathrooms != y.bathrooms ||
-            std::strcmp(x.agentName, y.agentName) != 0 ||
-            std::strcmp(x.agentPhone, y.agentPhone) != 0)
-            return false;
-    }
-    return true;
+    return SameTables(a, b) && a.selectedCity == b.selectedCity && a.currentHouse == b.currentHouse;
 }
 
 // Snapshots of the store, kept static: a listing is too big for the stack
@@ -134,7 +123,7 @@ bool Read(const char* text, size_t length) {
     std::unique_ptr<char[]> copy(new char[length]);
     if (length > 0)
         std::memcpy(copy.get(), text, length);
-    return ParseListing(std::move(copy), length);
+    return ParseListing(std::move(copy), length, kFileName);
 }
 
 std::string Compose() {
@@ -176,7 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!accepted) {
         Check(heard.messages == 1, "a refusal showed no message, or several");
         Check(std::strcmp(heard.lastMessage, kCitiesRefused) == 0 ||
-                  std::strcmp(heard.lastMessage, kHousesRefused) == 0,
+                  std::strcmp(heard.lastMessage, kHousesRefused) == 0 ||
+                  std::strcmp(heard.lastMessage, kNotAListing) == 0,
               "a refusal showed an unexpected message");
         Check(heard.cleared == 0 && heard.citiesAdded == 0, "a refusal touched the views");
         Check(SameListing(TheListing(), gBefore), "a refused file changed the listing");
