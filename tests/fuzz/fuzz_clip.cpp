@@ -105,7 +105,7 @@ std::vector<Step> OwnScript(int frames) {
     const int last = frames - 1;
     const int middle = frames / 2;
     for (int n : {last, 1, middle, middle + 1, middle + 2, middle, last - 1, 0, frames, -1})
-        steps.push_back({std::min(n, frames), false});
+        steps.push_back({n, false});
     steps.push_back({std::max(last - 1, 0), true});
     steps.push_back({last, false});
     return steps;

@@ -35,12 +35,12 @@ struct HookRecord {
     int housesAdded;
     int housesRemoved;
     int messages;
-    const char* lastMessage;
+    char lastMessage[320]; // a copy: a message may live only while it is shown
 };
 HookRecord gHeard;
 
 void ForgetHooks() {
-    gHeard = {0, 0, true, 0, 0, 0, nullptr};
+    gHeard = {0, 0, true, 0, 0, 0, ""};
 }
 
 void HearCleared() {
@@ -59,7 +59,7 @@ void HearHouseRowRemoved(int, int) {
 }
 void HearMessage(const char* text) {
     ++gHeard.messages;
-    gHeard.lastMessage = text;
+    std::snprintf(gHeard.lastMessage, sizeof gHeard.lastMessage, "%s", text);
 }
 
 [[noreturn]] void Fail(const char* what) {
