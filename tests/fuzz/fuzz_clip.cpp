@@ -23,6 +23,7 @@
 // told must hold every pixel that differs from the picture given before;
 // a frame that cannot be decoded leaves the picture untouched.
 #include "platform/clip/clip_decoder.h"
+#include "tests/fuzz/fuzz_check.h"
 
 #include <QImage>
 #include <QRegion>
@@ -38,16 +39,6 @@
 #include <vector>
 
 namespace {
-
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "fuzz_clip: %s\n", what);
-    std::abort();
-}
-
-void Check(bool condition, const char* what) {
-    if (!condition)
-        Fail(what);
-}
 
 // The clip file lives in memory; the decoders open it by its /proc name.
 int gClipFile = -1;

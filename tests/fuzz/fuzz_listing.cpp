@@ -10,7 +10,8 @@
 //    tables and the same text.
 #include "listing/listing_file.h"
 #include "listing/listing_store.h"
-#include "tests/fuzz/same_tables.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/listing_fuzzing.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -26,51 +27,6 @@ const char kHousesRefused[] = "Number of houses must be between 1 and 256";
 // Every text is read as the file of this name.
 const char kFileName[] = "/home/ann/homes.txt";
 const char kNotAListing[] = "/home/ann/homes.txt is not a listing file.";
-
-// What the hooks heard since the last ForgetHooks().
-struct HookRecord {
-    int cleared;
-    int citiesAdded;
-    bool citiesInOrder;
-    int housesAdded;
-    int housesRemoved;
-    int messages;
-    char lastMessage[320]; // a copy: a message may live only while it is shown
-};
-HookRecord gHeard;
-
-void ForgetHooks() {
-    gHeard = {0, 0, true, 0, 0, 0, ""};
-}
-
-void HearCleared() {
-    ++gHeard.cleared;
-}
-void HearCityAdded(int index, const char*) {
-    if (index != gHeard.citiesAdded)
-        gHeard.citiesInOrder = false;
-    ++gHeard.citiesAdded;
-}
-void HearHouseAdded(int) {
-    ++gHeard.housesAdded;
-}
-void HearHouseRowRemoved(int, int) {
-    ++gHeard.housesRemoved;
-}
-void HearMessage(const char* text) {
-    ++gHeard.messages;
-    std::snprintf(gHeard.lastMessage, sizeof gHeard.lastMessage, "%s", text);
-}
-
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "fuzz_listing: %s\n", what);
-    std::abort();
-}
-
-void Check(bool condition, const char* what) {
-    if (!condition)
-        Fail(what);
-}
 
 // The tables as the user sees them (texts checked to lie within their
 // widths by CheckFieldsTerminated), and the selection.
@@ -147,18 +103,17 @@ void LoadKnownListing() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    BindListingViews({HearCityAdded, HearHouseAdded, HearHouseRowRemoved, HearCleared});
-    BindListingMessageHook(HearMessage);
+    ListenToListing();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadKnownListing();
     gBefore = TheListing();
-    ForgetHooks();
+    ForgetHeard();
 
     const bool accepted = Read(reinterpret_cast<const char*>(data), size);
-    const HookRecord heard = gHeard;
+    const HeardHooks heard = Heard();
     Check(heard.housesAdded == 0 && heard.housesRemoved == 0, "reading touched the house list");
     CheckFieldsTerminated();
 
@@ -184,9 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Round trip.
     gRead = TheListing();
     const std::string composed = Compose();
-    ForgetHooks();
+    ForgetHeard();
     Check(Read(composed.data(), composed.size()), "the composed text was refused");
-    Check(gHeard.messages == 0, "reading the composed text showed a message");
+    Check(Heard().messages == 0, "reading the composed text showed a message");
     Check(SameListing(TheListing(), gRead), "composing and reading again changed the tables");
     Check(Compose() == composed, "composing twice gave different texts");
     return 0;

@@ -11,7 +11,8 @@
 #include "listing/listing_file.h"
 #include "listing/listing_store.h"
 #include "listing/text_field.h"
-#include "tests/fuzz/same_tables.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/listing_fuzzing.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -19,50 +20,6 @@
 #include <cstring>
 
 namespace {
-
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "fuzz_store_ops: %s\n", what);
-    std::abort();
-}
-
-void Check(bool condition, const char* what) {
-    if (!condition)
-        Fail(what);
-}
-
-// What the hooks heard during the last step.
-struct HookRecord {
-    int cleared;
-    int citiesAdded;
-    int cityIndex;
-    int housesAdded;
-    int houseRow;
-    int housesRemoved;
-    int removedPosition;
-    int removedRow;
-    int messages;
-};
-HookRecord gHeard;
-
-void HearCleared() {
-    ++gHeard.cleared;
-}
-void HearCityAdded(int index, const char*) {
-    ++gHeard.citiesAdded;
-    gHeard.cityIndex = index;
-}
-void HearHouseAdded(int row) {
-    ++gHeard.housesAdded;
-    gHeard.houseRow = row;
-}
-void HearHouseRowRemoved(int position, int row) {
-    ++gHeard.housesRemoved;
-    gHeard.removedPosition = position;
-    gHeard.removedRow = row;
-}
-void HearMessage(const char*) {
-    ++gHeard.messages;
-}
 
 // City texts of cities and houses: repeated names, the tombstone's name, an
 // empty one and one longer than its field (kept cut).
@@ -146,7 +103,7 @@ void StepAddCity(uint8_t arg, uint8_t) {
     Check(AddCity(name) == room, "Add City was refused with room, or taken without");
     const Listing& listing = TheListing();
     if (!room) {
-        Check(SameTables(listing, gBefore) && gHeard.citiesAdded == 0,
+        Check(SameTables(listing, gBefore) && Heard().citiesAdded == 0,
               "a refused city changed something");
         return;
     }
@@ -154,13 +111,13 @@ void StepAddCity(uint8_t arg, uint8_t) {
               std::strcmp(listing.cities[gBefore.cityCount].name, Kept(name, kCityNameSize).text) ==
                   0,
           "a city was not added as the last row");
-    Check(gHeard.citiesAdded == 1 && gHeard.cityIndex == gBefore.cityCount,
+    Check(Heard().citiesAdded == 1 && Heard().lastCityIndex == gBefore.cityCount,
           "the tree did not hear of the new city once, at its index");
 }
 
 void StepAddHouse(uint8_t arg, uint8_t arg2) {
     gBefore = TheListing();
-    gHeard = {};
+    ForgetHeard();
     const char* address = kAddresses[arg2 % kAddressCount];
     const char* city = kNames[(arg2 / kAddressCount) % kNameCount];
     const int price = arg * 1000 - 50000;
@@ -169,7 +126,7 @@ void StepAddHouse(uint8_t arg, uint8_t arg2) {
           "Add House was refused with a row for it, or taken without");
     const Listing& listing = TheListing();
     if (row < 0) {
-        Check(SameTables(listing, gBefore) && gHeard.housesAdded == 0,
+        Check(SameTables(listing, gBefore) && Heard().housesAdded == 0,
               "a refused house changed something");
         return;
     }
@@ -185,7 +142,7 @@ void StepAddHouse(uint8_t arg, uint8_t arg2) {
         Check(other == row ||
                   std::memcmp(&listing.houses[other], &gBefore.houses[other], sizeof(House)) == 0,
               "Add House changed another house");
-    Check(gHeard.housesAdded == 1 && gHeard.houseRow == row,
+    Check(Heard().housesAdded == 1 && Heard().lastHouseRow == row,
           "the list did not hear of the new house once, at its row");
 }
 
@@ -201,7 +158,7 @@ void StepRemove(uint8_t arg, uint8_t arg2) {
     RemoveHouse(k);
     const Listing& listing = TheListing();
     if (!inUse || k < 0 || k >= houses.count) {
-        Check(SameTables(listing, gBefore) && gHeard.housesRemoved == 0,
+        Check(SameTables(listing, gBefore) && Heard().housesRemoved == 0,
               "a removal of nothing changed something");
         return;
     }
@@ -209,7 +166,8 @@ void StepRemove(uint8_t arg, uint8_t arg2) {
     Check(std::strcmp(listing.houses[row].city, kDeletedCity) == 0,
           "the removed house is no tombstone");
     Check(listing.houseCount == gBefore.houseCount, "a removal changed the house count");
-    Check(gHeard.housesRemoved == 1 && gHeard.removedPosition == k && gHeard.removedRow == row,
+    Check(Heard().housesRemoved == 1 && Heard().lastRemovedPosition == k &&
+              Heard().lastRemovedRow == row,
           "the list did not hear of the removal once, at its place");
 }
 
@@ -252,22 +210,21 @@ void StepReload(uint8_t, uint8_t) {
     ListingText text = GetDataBufferAndSize();
     Check(text.length > 0, "composing gave nothing");
     Check(ParseListing(std::move(text.data), text.length), "a composed listing was refused");
-    Check(gHeard.messages == 0, "reading back showed a message");
+    Check(Heard().messages == 0, "reading back showed a message");
     if (HousesCarried(gBefore))
         Check(SameTables(TheListing(), gBefore), "a listing read back is not as written");
 }
 
 void StepReset(uint8_t, uint8_t) {
     ResetListing();
-    Check(CityCount() == 0 && HouseCount() == 0 && SelectedCity() == -1 && gHeard.cleared == 1,
+    Check(CityCount() == 0 && HouseCount() == 0 && SelectedCity() == -1 && Heard().cleared == 1,
           "emptying left something");
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    BindListingViews({HearCityAdded, HearHouseAdded, HearHouseRowRemoved, HearCleared});
-    BindListingMessageHook(HearMessage);
+    ListenToListing();
     return 0;
 }
 
@@ -279,7 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResetListing();
     for (size_t at = 0; at + 3 <= size; at += 3) {
         gBefore = TheListing();
-        gHeard = {};
+        ForgetHeard();
         kSteps[data[at] % kStepCount](data[at + 1], data[at + 2]);
         CheckTallies();
     }

@@ -13,7 +13,8 @@
 #include "listing/listing_store.h"
 #include "listing/text_field.h"
 #include "listing/typed_text.h"
-#include "tests/fuzz/same_tables.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/listing_fuzzing.h"
 
 #include <charconv>
 #include <cstdint>
@@ -24,16 +25,6 @@
 #include <string>
 
 namespace {
-
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "fuzz_typed_text: %s\n", what);
-    std::abort();
-}
-
-void Check(bool condition, const char* what) {
-    if (!condition)
-        Fail(what);
-}
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
