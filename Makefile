@@ -5,6 +5,7 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
+FUZZ_WORKERS ?= 1
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
@@ -44,7 +45,8 @@ clean:
 
 # libFuzzer targets, built by clang in a tree of their own (tests/fuzz/).
 # `make test` runs each for about 30 s; `make fuzz` for FUZZ_SECONDS each,
-# side by side, and prints libFuzzer's closing statistics.
+# side by side, each on FUZZ_WORKERS processes, and prints libFuzzer's
+# closing statistics.
 .PHONY: build-fuzz test-fuzz fuzz
 
 build-fuzz: deps
@@ -56,7 +58,8 @@ test-fuzz: build-fuzz
 	@cd $(FUZZ_DIR) && FUZZ_SECONDS=30 ctest -L fuzz --output-on-failure -j $(JOBS)
 
 fuzz: build-fuzz
-	@cd $(FUZZ_DIR) && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest -L fuzz -V -j $(JOBS) \
+	@cd $(FUZZ_DIR) && FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_WORKERS=$(FUZZ_WORKERS) \
+		ctest -L fuzz -V -j $(JOBS) \
 		--timeout $$(( $(FUZZ_SECONDS) + 600 ))
 
 # Installs both programs as desktop programs (binaries, desktop entries,

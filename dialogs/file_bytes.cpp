@@ -5,6 +5,8 @@
 #include <new>
 #include <utility>
 
+const char kTooLargeForAListing[] = "not a listing file";
+
 // Reads the whole file into `text`, with the stamp of what was read. The
 // failure's message when it cannot, else null. The file is closed when this
 // returns. Anything but a regular file is refused at once ("File open
@@ -16,8 +18,10 @@ const char* ReadFileBytes(const char* path, ListingText* text, FileStamp* stamp)
     long long size = 0;
     if (!file.Size(&size) || size < 0)
         return "GetFileSize failed!";
-    if (static_cast<unsigned long long>(size) > PTRDIFF_MAX)
-        return "GlobalAlloc failed!";
+    // No listing comes near this size: a larger file is refused unread,
+    // whatever it starts with.
+    if (size > kMaxListingFileSize)
+        return kTooLargeForAListing;
     std::unique_ptr<char[]> data(new (std::nothrow) char[static_cast<size_t>(size)]);
     if (data == nullptr)
         return "GlobalAlloc failed!";

@@ -11,6 +11,10 @@
 // Reads the whole file into `text`, with the stamp of what was read. The
 // failure's message when it cannot, else null.
 const char* ReadFileBytes(const char* path, ListingText* text, FileStamp* stamp);
+// ReadFileBytes' failure for a file larger than any listing can be
+// (kMaxListingFileSize), refused before it is read: its message names the
+// file ("... is not a listing file.").
+extern const char kTooLargeForAListing[];
 uint64_t HashBytes(const char* data, size_t length);
 
 // The hash of what the current file held when it was read or last written

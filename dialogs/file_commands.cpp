@@ -92,7 +92,9 @@ void MakeCurrent(const ChosenFile& chosen) {
 // As ReadFileBytes; false after the failure has been shown.
 bool ReadWholeFile(const char* path, Window owner, ListingText* text, FileStamp* stamp) {
     const char* failure = ReadFileBytes(path, text, stamp);
-    if (failure != nullptr)
+    if (failure == kTooLargeForAListing)
+        ShowNotAListingFile(path);
+    else if (failure != nullptr)
         ShowMessageBox(owner, failure, MessageIcon::Warning);
     return failure == nullptr;
 }

@@ -211,13 +211,10 @@ bool ReadCount(LineReader& reader, int* count) {
 // A count line without a number: the file is no listing. Without a name,
 // the message of the count's bounds.
 void ShowNotAListing(const char* name, const char* boundsMessage) {
-    if (name == nullptr) {
+    if (name == nullptr)
         ShowListingMessage(boundsMessage);
-        return;
-    }
-    char message[320];
-    std::snprintf(message, sizeof message, "%s is not a listing file.", name);
-    ShowListingMessage(message);
+    else
+        ShowNotAListingFile(name);
 }
 
 // What every field of one text shares: where the text ends, and whether it
@@ -378,6 +375,12 @@ class CityNames {
 char gStagedCities[kMaxCities][kCityNameSize];
 
 } // namespace
+
+void ShowNotAListingFile(const char* name) {
+    char message[320];
+    std::snprintf(message, sizeof message, "%s is not a listing file.", name);
+    ShowListingMessage(message);
+}
 
 ListingText GetDataBufferAndSize() {
     const Listing& listing = TheListing();

@@ -21,3 +21,11 @@ ListingText GetDataBufferAndSize();
 // a name, with the message of that count's bounds). A listing read has no
 // unsaved changes.
 bool ParseListing(std::unique_ptr<char[]> text, size_t length, const char* name = nullptr);
+
+// The largest file that may hold a listing. The longest listing there is
+// (16 cities, 256 houses, every field at its full width) is about 40 KB; a
+// file beyond this bound is refused before it is read.
+constexpr long long kMaxListingFileSize = 16LL << 20;
+
+// Shows "`name` is not a listing file.".
+void ShowNotAListingFile(const char* name);

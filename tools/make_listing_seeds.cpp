@@ -104,6 +104,8 @@ int main(int argc, char** argv) {
         {"nul-bytes", std::string(kNulBytes, sizeof kNulBytes - 1)},
         {"no-line-feed", "1\nRiverton\n1\na,Riverton,1,1,1,b,555"},
         {"carriage-returns", "1\r\r\nRiverton\r\n1\r\na\r,Riverton\r,1\r,1,1,b\r,5\r\r\n"},
+        {"not-a-listing", "Dear Ann,\n"},
+        {"no-house-count", "1\nRiverton\nmany\n"},
     };
     bool ok = true;
     for (const HandMadeSeed& seed : seeds)

@@ -239,6 +239,18 @@ int ReorderDelay(const AVCodecContext* codec) {
     return codec->has_b_frames > 0 ? codec->has_b_frames : 0;
 }
 
+// Whether a chunk is too short for the raw picture it stands for. FFmpeg
+// fills a raw picture of 8 bits or fewer a pixel from as many bytes as the
+// chunk holds and leaves the rest as whatever memory the picture was given,
+// so such a chunk is damaged. Rows of raw pictures are padded to 4 bytes.
+bool IsShortRawPicture(const AVCodecContext* codec, int width, int height, int size) {
+    const int bits = codec->bits_per_coded_sample;
+    if (codec->codec_id != AV_CODEC_ID_RAWVIDEO || bits <= 0 || bits > 8)
+        return false;
+    const long long rowBytes = (static_cast<long long>(width) * bits + 31) / 32 * 4;
+    return size < rowBytes * height;
+}
+
 // A palette carried by the packet of an entry: it holds from there on.
 struct PaletteChange {
     int entry;
@@ -582,6 +594,10 @@ ClipDecoder::Impl::Step ClipDecoder::Impl::Receive(int target) {
 
 // Hands the packet of `entry` to the decoder and takes what it gives back.
 ClipDecoder::Impl::Step ClipDecoder::Impl::Feed(int entry, int target) {
+    if (IsShortRawPicture(codec.get(), width, height, packet->size)) {
+        FFmpeg().av_packet_unref(packet.get());
+        return Step::kFailed;
+    }
     if (paletteDue && !AddPalette(entry)) {
         FFmpeg().av_packet_unref(packet.get());
         return Step::kFailed;

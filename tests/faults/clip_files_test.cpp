@@ -299,6 +299,9 @@ TEST_F(ClipFaults, FilesOfTheWrongContainerOrCodecAreRefused) {
          WithField(WithField(rle8_, "strh", 4, FourCc("H264")), "strf", 16, FourCc("H264"))},
         {"Motion JPEG in the format", WithField(rle8_, "strf", 16, FourCc("MJPG"))},
         {"Cinepak claimed for RLE data", WithField(rle8_, "strf", 16, FourCc("cvid"))},
+        // Chunks too short for the pictures: shown, they would end in
+        // whatever memory the decoder's picture held.
+        {"raw 8-bit pictures claimed for RLE data", WithField(rle8_, "strf", 16, 0)},
         {"a sound stream only", WithField(rle8_, "strh", 0, FourCc("auds"))},
     };
     for (const Case& c : cases) {

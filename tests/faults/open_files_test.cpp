@@ -242,9 +242,9 @@ TEST_F(OpenFaults, RandomBytesAndNulBytesAreRefusedOrReadWhole) {
     }
 }
 
-// Several hundred megabytes of nothing (a sparse file): refused with the
-// cities message, no crash, and the memory it took given back (the
-// sanitizer build reports any leak).
+// Several hundred megabytes of nothing (a sparse file): refused as no
+// listing, no crash, and no memory kept (the sanitizer build reports any
+// leak).
 TEST_F(OpenFaults, AHugeFileIsRefusedWithoutACrash) {
     const QString path = PathIn("huge.txt");
     {
@@ -258,6 +258,41 @@ TEST_F(OpenFaults, AHugeFileIsRefusedWithoutACrash) {
     EXPECT_EQ(messages, QStringList({path + " is not a listing file."}));
     ExpectAsBefore();
     QFile::remove(path);
+}
+
+// A file that starts with a listing and runs on in NUL bytes (sparse) is
+// read when no larger than a listing file can be, and refused unread beyond
+// that: its listing would be accepted if it were read.
+TEST_F(OpenFaults, AFileLargerThanAnyListingIsRefusedUnread) {
+    const char kListing[] = "1\nHillcrest\n1\n3 Birch Lane,Hillcrest,410,2,1,Dee,555-04\n";
+    struct Case {
+        long long size;
+        bool read;
+    };
+    const Case cases[] = {
+        {kMaxListingFileSize, true},
+        {kMaxListingFileSize + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const QString path = PathIn("long.txt");
+        WriteFile(path, kListing);
+        ASSERT_EQ(truncate(QFile::encodeName(path).constData(), static_cast<off_t>(c.size)), 0);
+        const QStringList messages = Open(path);
+        if (c.read) {
+            // Read, and told that the NUL bytes after the listing would go.
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages[0].startsWith("Some of " + path + " cannot be kept as it stands"))
+                << messages[0].toStdString();
+            EXPECT_EQ(ComposedListing(), kListing);
+            EXPECT_EQ(CurrentFilePath(), path.toStdString());
+            ASSERT_TRUE(Open(earlier_).isEmpty());
+        } else {
+            EXPECT_EQ(messages, QStringList({path + " is not a listing file."}));
+            ExpectAsBefore();
+        }
+        QFile::remove(path);
+    }
 }
 
 } // namespace

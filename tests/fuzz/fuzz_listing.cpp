@@ -2,7 +2,8 @@
 //
 // Each input starts from a known listing, then is read:
 //  - a refused text must leave the listing, and the views, exactly as they
-//    were, with one of the two count messages shown;
+//    were, with one of the two count messages shown, or the message that
+//    names the file as no listing;
 //  - an accepted text must clear the views once and announce each city in
 //    file order, keep every tally equal to a fresh recount, and survive a
 //    round trip: composing what was read and reading it again gives the same
@@ -10,6 +11,8 @@
 #include "listing/line_changes.h"
 #include "listing/listing_file.h"
 #include "listing/listing_store.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/listing_fuzzing.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -22,72 +25,14 @@ namespace {
 
 const char kCitiesRefused[] = "Number of cities must be between 1 and 16";
 const char kHousesRefused[] = "Number of houses must be between 1 and 256";
+// Every text is read as the file of this name.
+const char kFileName[] = "/home/ann/homes.txt";
+const char kNotAListing[] = "/home/ann/homes.txt is not a listing file.";
 
-// What the hooks heard since the last ForgetHooks().
-struct HookRecord {
-    int cleared;
-    int citiesAdded;
-    bool citiesInOrder;
-    int housesAdded;
-    int housesRemoved;
-    int messages;
-    const char* lastMessage;
-};
-HookRecord gHeard;
-
-void ForgetHooks() {
-    gHeard = {0, 0, true, 0, 0, 0, nullptr};
-}
-
-void HearCleared() {
-    ++gHeard.cleared;
-}
-void HearCityAdded(int index, const char*) {
-    if (index != gHeard.citiesAdded)
-        gHeard.citiesInOrder = false;
-    ++gHeard.citiesAdded;
-}
-void HearHouseAdded(int) {
-    ++gHeard.housesAdded;
-}
-void HearHouseRowRemoved(int, int) {
-    ++gHeard.housesRemoved;
-}
-void HearMessage(const char* text) {
-    ++gHeard.messages;
-    gHeard.lastMessage = text;
-}
-
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "fuzz_listing: %s\n", what);
-    std::abort();
-}
-
-void Check(bool condition, const char* what) {
-    if (!condition)
-        Fail(what);
-}
-
-// The tables as the user sees them: texts up to their terminators (checked
-// to lie within their widths), tallies, numbers and the selection.
+// The tables as the user sees them (texts checked to lie within their
+// widths by CheckFieldsTerminated), and the selection.
 bool SameListing(const Listing& a, const Listing& b) {
-    if (a.cityCount != b.cityCount || a.houseCount != b.houseCount ||
-        a.selectedCity != b.selectedCity || a.currentHouse != b.currentHouse)
-        return false;
-    for (int i = 0; i < a.cityCount; ++i)
-        if (std::strcmp(a.cities[i].name, b.cities[i].name) != 0 ||
-            a.cities[i].houseCount != b.cities[i].houseCount)
-            return false;
-    for (int row = 0; row < a.houseCount; ++row) {
-        const House& x = a.houses[row];
-        const House& y = b.houses[row];
-        if (std::strcmp(x.address, y.address) != 0 || std::strcmp(x.city, y.city) != 0 ||
-            x.price != y.price || x.bedrooms != y.bedrooms || x.bathrooms != y.bathrooms ||
-            std::strcmp(x.agentName, y.agentName) != 0 ||
-            std::strcmp(x.agentPhone, y.agentPhone) != 0)
-            return false;
-    }
-    return true;
+    return SameTables(a, b) && a.selectedCity == b.selectedCity && a.currentHouse == b.currentHouse;
 }
 
 // Snapshots of the store, kept static: a listing is too big for the stack
@@ -135,7 +80,7 @@ bool Read(const char* text, size_t length) {
     std::unique_ptr<char[]> copy(new char[length]);
     if (length > 0)
         std::memcpy(copy.get(), text, length);
-    return ParseListing(std::move(copy), length);
+    return ParseListing(std::move(copy), length, kFileName);
 }
 
 std::string Compose() {
@@ -159,25 +104,25 @@ void LoadKnownListing() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    BindListingViews({HearCityAdded, HearHouseAdded, HearHouseRowRemoved, HearCleared});
-    BindListingMessageHook(HearMessage);
+    ListenToListing();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadKnownListing();
     gBefore = TheListing();
-    ForgetHooks();
+    ForgetHeard();
 
     const bool accepted = Read(reinterpret_cast<const char*>(data), size);
-    const HookRecord heard = gHeard;
+    const HeardHooks heard = Heard();
     Check(heard.housesAdded == 0 && heard.housesRemoved == 0, "reading touched the house list");
     CheckFieldsTerminated();
 
     if (!accepted) {
         Check(heard.messages == 1, "a refusal showed no message, or several");
         Check(std::strcmp(heard.lastMessage, kCitiesRefused) == 0 ||
-                  std::strcmp(heard.lastMessage, kHousesRefused) == 0,
+                  std::strcmp(heard.lastMessage, kHousesRefused) == 0 ||
+                  std::strcmp(heard.lastMessage, kNotAListing) == 0,
               "a refusal showed an unexpected message");
         Check(heard.cleared == 0 && heard.citiesAdded == 0, "a refusal touched the views");
         Check(SameListing(TheListing(), gBefore), "a refused file changed the listing");
@@ -195,9 +140,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Round trip.
     gRead = TheListing();
     const std::string composed = Compose();
-    ForgetHooks();
+    ForgetHeard();
     Check(Read(composed.data(), composed.size()), "the composed text was refused");
-    Check(gHeard.messages == 0, "reading the composed text showed a message");
+    Check(Heard().messages == 0, "reading the composed text showed a message");
     Check(SameListing(TheListing(), gRead), "composing and reading again changed the tables");
     Check(Compose() == composed, "composing twice gave different texts");
 
