@@ -9,9 +9,9 @@
 #include <QHeaderView>
 #include <QPointer>
 
+#include "platform/qt/accessible_parts.h"
 #include "platform/qt/accessible_views.h"
 
-#include <vector>
 
 namespace {
 
@@ -21,21 +21,15 @@ class HeaderAccessible;
 
 // One column of a header: its title, whether the rows are sorted by it, and
 // the focus while the header's focus frame is on it.
-class SectionAccessible : public QAccessibleInterface {
+class SectionAccessible : public ChildlessAccessible {
   public:
     SectionAccessible(HeaderAccessible* header, QHeaderView* view, int section)
         : header_(header), view_(view), section_(section) {}
 
     bool isValid() const override { return view_ != nullptr && section_ < view_->count(); }
-    QObject* object() const override { return nullptr; }
     QWindow* window() const override;
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
-    void setText(QAccessible::Text, const QString&) override {}
 
     QString text(QAccessible::Text t) const override {
         if (!isValid() || view_->model() == nullptr)
@@ -77,31 +71,19 @@ class SectionAccessible : public QAccessibleInterface {
 class HeaderAccessible : public QAccessibleWidget {
   public:
     explicit HeaderAccessible(QHeaderView* header) : QAccessibleWidget(header, QAccessible::List) {}
-    ~HeaderAccessible() override { DropSections(); }
 
     QHeaderView* Header() const { return static_cast<QHeaderView*>(widget()); }
 
     int childCount() const override { return Header()->count(); }
 
     QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= childCount())
-            return nullptr;
-        if (sections_.size() < static_cast<size_t>(childCount()))
-            sections_.resize(static_cast<size_t>(childCount()), 0);
-        QAccessible::Id& id = sections_[static_cast<size_t>(index)];
-        if (id == 0)
-            id = QAccessible::registerAccessibleInterface(
-                new SectionAccessible(const_cast<HeaderAccessible*>(this), Header(), index));
-        return QAccessible::accessibleInterface(id);
+        return sections_.At(index, childCount(), [this](int section) {
+            return new SectionAccessible(const_cast<HeaderAccessible*>(this), Header(), section);
+        });
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override {
-        const QAccessible::Id wanted =
-            QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child));
-        for (size_t i = 0; i < sections_.size(); ++i)
-            if (sections_[i] == wanted && wanted != 0)
-                return static_cast<int>(i);
-        return -1;
+        return sections_.IndexOf(child);
     }
 
     QAccessibleInterface* focusChild() const override {
@@ -110,15 +92,10 @@ class HeaderAccessible : public QAccessibleWidget {
 
     // A column whose state changed is told as a new object, so that a screen
     // reader that hears the focus come to it again reads it again.
-    void DropSections() {
-        for (QAccessible::Id id : sections_)
-            if (id != 0)
-                QAccessible::deleteAccessibleInterface(id);
-        sections_.clear();
-    }
+    void DropSections() { sections_.Drop(); }
 
   private:
-    mutable std::vector<QAccessible::Id> sections_;
+    AccessibleParts sections_;
 };
 
 QWindow* SectionAccessible::window() const {

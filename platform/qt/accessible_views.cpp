@@ -5,6 +5,7 @@
 #include "platform/qt/accessible_views.h"
 
 #include "platform/qt/accessible_header.h"
+#include "platform/qt/accessible_parts.h"
 
 #include <QAbstractItemModel>
 #include <QAccessible>
@@ -19,7 +20,6 @@
 #include <QTreeView>
 
 #include <array>
-#include <vector>
 
 namespace {
 
@@ -55,7 +55,7 @@ class StackAccessible : public QAccessibleWidget {
 class RowListAccessible;
 
 // One row of the list.
-class RowItemAccessible : public QAccessibleInterface {
+class RowItemAccessible : public ChildlessAccessible {
   public:
     RowItemAccessible(RowListAccessible* list, QListView* view, int row)
         : list_(list), view_(view), row_(row) {}
@@ -63,15 +63,9 @@ class RowItemAccessible : public QAccessibleInterface {
     bool isValid() const override {
         return view_ != nullptr && view_->model() != nullptr && row_ < view_->model()->rowCount();
     }
-    QObject* object() const override { return nullptr; }
     QWindow* window() const override;
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
-    void setText(QAccessible::Text, const QString&) override {}
 
     QString text(QAccessible::Text t) const override {
         if (!isValid())
@@ -133,7 +127,6 @@ class RowListAccessible : public QAccessibleWidget {
     ~RowListAccessible() override {
         for (const QMetaObject::Connection& connection : modelWatch_)
             QObject::disconnect(connection);
-        DropItems();
     }
 
     QListView* View() const { return static_cast<QListView*>(widget()); }
@@ -143,24 +136,13 @@ class RowListAccessible : public QAccessibleWidget {
     }
 
     QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= childCount())
-            return nullptr;
-        if (items_.size() < static_cast<size_t>(childCount()))
-            items_.resize(static_cast<size_t>(childCount()), 0);
-        QAccessible::Id& id = items_[static_cast<size_t>(index)];
-        if (id == 0) {
-            auto* item = new RowItemAccessible(const_cast<RowListAccessible*>(this), View(), index);
-            id = QAccessible::registerAccessibleInterface(item);
-        }
-        return QAccessible::accessibleInterface(id);
+        return items_.At(index, childCount(), [this](int row) {
+            return new RowItemAccessible(const_cast<RowListAccessible*>(this), View(), row);
+        });
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override {
-        QAccessible::Id wanted = QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child));
-        for (size_t i = 0; i < items_.size(); ++i)
-            if (items_[i] == wanted && wanted != 0)
-                return static_cast<int>(i);
-        return -1;
+        return items_.IndexOf(child);
     }
 
     QAccessibleInterface* childAt(int x, int y) const override {
@@ -174,12 +156,7 @@ class RowListAccessible : public QAccessibleWidget {
         return View()->hasFocus() && current.isValid() ? child(current.row()) : nullptr;
     }
 
-    void DropItems() {
-        for (QAccessible::Id id : items_)
-            if (id != 0)
-                QAccessible::deleteAccessibleInterface(id);
-        items_.clear();
-    }
+    void DropItems() { items_.Drop(); }
 
   private:
     void Watch(QAbstractItemModel* model) {
@@ -193,7 +170,7 @@ class RowListAccessible : public QAccessibleWidget {
         };
     }
 
-    mutable std::vector<QAccessible::Id> items_;
+    AccessibleParts items_;
     std::array<QMetaObject::Connection, 4> modelWatch_;
 };
 
