@@ -271,6 +271,8 @@ struct ClipDecoder::Impl {
     int width = 0;
     int height = 0;
     std::vector<ClipIndexEntry> index;
+    ClipPositions positions; // packets are known by where they lie
+    long long chunkHeadsRead = 0;
     int frameCount = 0;
     std::vector<bool> noPicture;         // by entry: its packet is known to give no picture
     bool learnKeys = false;              // the key frames are found as pictures are decoded
@@ -448,9 +450,9 @@ bool ClipDecoder::Impl::MakeIndex(int fd) {
         trailing = CountTrailingEmptyChunks(fd, stream);
     // An index whose key frames cannot be true is scanned for them instead.
     if ((!indexed || !ClipIndexFlagsAreBelievable(index, intraOnly)) &&
-        !ScanClipIndex(format.get(), stream, intraOnly, &index,
-                       [this](int entry, const AVPacket& from) { NotePalette(entry, from); }))
+        !ScanClipIndex(format.get(), fd, stream, intraOnly, &index, &chunkHeadsRead))
         return false;
+    positions = ClipEntryPositions(index);
     // Where neither the index nor the parser told, the key frames decoding
     // finds are remembered.
     learnKeys = std::count_if(index.begin(), index.end(),
@@ -659,7 +661,10 @@ ClipDecoder::Impl::Step ClipDecoder::Impl::Run(int key, int target) {
     for (;;) {
         if (Stopped())
             return Step::kStopped; // where the decoder is stays known: it may go on
-        if (FFmpeg().av_read_frame(format.get(), packet.get()) < 0)
+        // Past the last packet there is nothing of ours: what follows may
+        // be a run of zeros that the reader would search byte by byte.
+        if (nextPacket >= static_cast<int>(index.size()) ||
+            FFmpeg().av_read_frame(format.get(), packet.get()) < 0)
             return Drain(target); // the end, or a read error
         if (packet->stream_index != stream || packet->size == 0) {
             FFmpeg().av_packet_unref(packet.get()); // an empty chunk repeats the picture before
@@ -669,8 +674,9 @@ ClipDecoder::Impl::Step ClipDecoder::Impl::Run(int key, int target) {
             FFmpeg().av_packet_unref(packet.get());
             return Drain(target); // cut short by the end of the file
         }
-        const int entry =
-            FindClipEntry(index, packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts);
+        // Known by where it lies: after a damaged chunk the reader's time
+        // stamps no longer agree with the index.
+        const int entry = FindClipEntryAt(positions, packet->pos);
         if (entry < 0 || entry < nextPacket) {
             FFmpeg().av_packet_unref(packet.get()); // not one of ours, or one taken already
             continue;
@@ -787,6 +793,10 @@ bool ClipDecoder::DecodeFrame(int n, QImage* image, QRegion* changed, const QRec
 
 long long ClipDecoder::PacketsDecoded() const {
     return impl_->packetsDecoded;
+}
+
+long long ClipDecoder::ChunkHeadsScanned() const {
+    return impl_->chunkHeadsRead;
 }
 
 void ClipDecoder::CutOutBackground(bool on) {

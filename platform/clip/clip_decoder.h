@@ -72,6 +72,9 @@ class ClipDecoder {
     // The packets handed to FFmpeg's decoder since the clip was opened: the
     // work DecodeFrame did.
     long long PacketsDecoded() const;
+    // The chunk heads read to index the clip, where its file has no index
+    // (0 for a file with one): the work its open did.
+    long long ChunkHeadsScanned() const;
     // on: the pictures DecodeFrame makes from here are premultiplied ARGB,
     // the clip's background (the colour of the first picture's top-left
     // pixel) fully transparent and the rest opaque. Holds for the clips

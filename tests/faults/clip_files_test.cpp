@@ -356,6 +356,11 @@ TEST_F(ClipFaults, DecodingRunsOnTheWorkersThreadAloneAndSaysNothingOfDamagedDat
 TEST_F(ClipFaults, AbsurdSizesAndCountsAreRefusedAndMemoryStaysBounded) {
     ASSERT_EQ(OpenBytes(rle8_).outcome, kPlayed);
     constexpr long kBoundKb = 8 * 64 * 1024;
+    const auto withIndexSize = [this](uint32_t size) {
+        Bytes bytes = rle8_;
+        PutLe32(&bytes, bytes.rfind("idx1") + 4, size);
+        return bytes;
+    };
     enum Expect { kMayPlay, kMustRefuse, kMustPlayAll };
     struct Case {
         const char* name;
@@ -384,13 +389,10 @@ TEST_F(ClipFaults, AbsurdSizesAndCountsAreRefusedAndMemoryStaysBounded) {
         {"2^31 - 1 palette colours", WithField(rle8_, "strf", 32, 0x7FFFFFFF), kMayPlay},
         {"a stream name of 768 MB in a small file",
          WithChunkAfter(rle8_, "strf", "strn", 768u << 20), kMayPlay},
-        {"index size 2^31 - 1",
-         [this] {
-             Bytes bytes = rle8_;
-             PutLe32(&bytes, bytes.rfind("idx1") + 4, 0x7FFFFFFF);
-             return bytes;
-         }(),
-         kMayPlay},
+        {"index size 2^31 - 1", withIndexSize(0x7FFFFFFF), kMayPlay},
+        // FFmpeg's reader cannot take such an index, and the scan stops at
+        // the movie list's end: the index's entries are not taken for chunks.
+        {"index size 2^32 - 1", withIndexSize(0xFFFFFFFF), kMustPlayAll},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -405,6 +407,36 @@ TEST_F(ClipFaults, AbsurdSizesAndCountsAreRefusedAndMemoryStaysBounded) {
                 << "outcome " << run.outcome;
         }
         EXPECT_LT(run.growthKb, kBoundKb) << "the address space grew by " << run.growthKb << " KB";
+    }
+}
+
+// A file of 2 GB that holds a clip's headers and chunks and then zeros to
+// its end, its lists' sizes claiming all of it (as a full disk or an
+// interrupted recording leaves one), and no index: the scan reads the
+// chunk heads, not the zeros. Without its chunks it is refused as soon.
+TEST_F(ClipFaults, AMovieListOfZerosEndsTheScanAtItsFirstHead) {
+    const size_t movi = rle8_.find("movi");
+    const size_t index = rle8_.rfind("idx1");
+    ASSERT_NE(movi, Bytes::npos);
+    constexpr uint32_t kSize = uint32_t{1} << 31;
+    for (const size_t kept : {index, movi + 4}) {
+        SCOPED_TRACE(kept == index ? "with its chunks" : "headers only");
+        Bytes bytes = rle8_.substr(0, kept);
+        PutLe32(&bytes, 4, kSize - 8);
+        PutLe32(&bytes, movi - 4, static_cast<uint32_t>(kSize - movi));
+        const fs::path path = folder_ / "zeros.avi";
+        WriteFile(path, bytes);
+        fs::resize_file(path, kSize); // sparse: the zeros take no disk
+        ClipDecoder clip;
+        const bool opened = clip.Open(path.c_str());
+        EXPECT_EQ(opened, kept == index);
+        EXPECT_LE(clip.ChunkHeadsScanned(), kept == index ? kFrames + 2 : 2);
+        QImage image;
+        for (int n = 0; opened && n < clip.FrameCount(); ++n)
+            EXPECT_TRUE(clip.DecodeFrame(n, &image)) << n;
+        if (opened) {
+            EXPECT_EQ(clip.FrameCount(), kFrames);
+        }
     }
 }
 
