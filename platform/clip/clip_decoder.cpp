@@ -270,6 +270,7 @@ struct ClipDecoder::Impl {
     AVRational timeBase{1, 1};
     int width = 0;
     int height = 0;
+    AVPixelFormat formatAtOpen = AV_PIX_FMT_NONE; // the decoder's, from the header alone
     std::vector<ClipIndexEntry> index;
     ClipPositions positions; // packets are known by where they lie
     long long chunkHeadsRead = 0;
@@ -351,6 +352,7 @@ ClipFault ClipDecoder::Impl::Open(const char* path, std::string* codecName, QIma
         fault = OpenCodec(codecName);
     if (fault != ClipFault::kNone)
         return fault;
+    formatAtOpen = codec->pix_fmt;
     // The first frame must decode. Given a picture, the whole of it is made
     // (it is shown); otherwise one pixel of it is enough to convert.
     QRegion whole;
@@ -358,6 +360,12 @@ ClipFault ClipDecoder::Impl::Open(const char* path, std::string* codecName, QIma
     const bool wanted = first != nullptr;
     if (!MakeIndex(file.fd) ||
         !Picture(0, wanted ? first : &pixel, &whole, wanted ? QRect() : QRect(0, 0, 1, 1)))
+        return ClipFault::kDamaged;
+    // A decoder that reads the picture's size or format from the data
+    // tells it; where that disagrees with the stream's header the clip is
+    // damaged (decoding would work on pictures of the header's size).
+    if (codec->width != width || codec->height != height ||
+        (formatAtOpen != AV_PIX_FMT_NONE && frame->format != formatAtOpen))
         return ClipFault::kDamaged;
     firstPicture = decoded;
     KnowPaletteChanges(file.fd);

@@ -158,28 +158,48 @@ bool IsChunkHead(const uint8_t* head, int64_t at, int64_t end) {
                                              : size <= kMaxChunk && at + 8 + size <= end;
 }
 
+enum class Head { kFound, kZeros, kNone };
+
 // The chunk head at *at, or close after it (or a byte before, where a
-// writer left out the pad byte after an odd size): a few bytes looked at,
-// never a search through the file. False at a head of zeros, or none near.
-bool FindChunkHead(int fd, int64_t end, int64_t* at) {
+// writer left out the pad byte after an odd size): a few bytes looked at.
+Head FindChunkHead(int fd, int64_t end, int64_t* at) {
     constexpr int kSlack = 16;
     uint8_t near[8 + kSlack + 1];
     const int64_t from = *at - 1;
     const int64_t length = std::min<int64_t>(sizeof near, end - from);
     if (from < 0 || length < 9 || !ReadAt(fd, from, near, static_cast<size_t>(length)))
-        return false;
+        return Head::kNone;
     if (std::memcmp(near + 1, kZeros, 8) == 0)
-        return false;
+        return Head::kZeros;
     for (int offset : {1, 0})
         if (IsChunkHead(near + offset, from + offset, end)) {
             *at = from + offset;
-            return true;
+            return Head::kFound;
         }
     for (int offset = 2; offset + 8 <= length; ++offset)
         if (IsChunkHead(near + offset, from + offset, end)) {
             *at = from + offset;
+            return Head::kFound;
+        }
+    return Head::kNone;
+}
+
+// After a chunk whose size is damaged: the first head of a stream's chunk
+// ("00dc", "01wb"...) after `from`, looked for in a bounded stretch.
+bool FindStreamHead(int fd, int64_t from, int64_t end, int64_t* at) {
+    constexpr int64_t kStretch = 256 << 10;
+    std::vector<uint8_t> bytes(
+        static_cast<size_t>(std::max<int64_t>(0, std::min(kStretch, end - from))));
+    if (bytes.size() < 8 || !ReadAt(fd, from, bytes.data(), bytes.size()))
+        return false;
+    for (size_t i = 0; i + 8 <= bytes.size(); ++i) {
+        const uint8_t* h = bytes.data() + i;
+        if (std::isdigit(h[0]) && std::isdigit(h[1]) && std::isalpha(h[2]) && std::isalpha(h[3]) &&
+            IsChunkHead(h, from + static_cast<int64_t>(i), end)) {
+            *at = from + static_cast<int64_t>(i);
             return true;
         }
+    }
     return false;
 }
 
@@ -194,10 +214,18 @@ void WalkMovieList(
     int64_t end = 0;
     if (!FindMovieList(fd, &at, &end))
         return;
+    // A few damaged sizes are walked past; beyond that the file is not a clip's.
+    constexpr int kMaxResyncs = 16;
+    int resyncs = 0;
+    int64_t previous = at - 8; // the last head found
     for (long walked = 0; at + 8 <= end && walked < 16L * kClipMaxFrames; ++walked) {
         ++*heads;
-        if (!FindChunkHead(fd, end, &at))
+        const Head head = FindChunkHead(fd, end, &at);
+        if (head == Head::kZeros ||
+            (head == Head::kNone &&
+             (++resyncs > kMaxResyncs || !FindStreamHead(fd, previous + 8, end, &at))))
             return;
+        previous = at;
         uint8_t chunk[8];
         if (!ReadAt(fd, at, chunk, sizeof chunk))
             return;
