@@ -242,6 +242,26 @@ class ClipFaults : public ::testing::Test {
         return run;
     }
 
+    // An MPEG-4 clip of 32 x 32 pixels with B-frames.
+    Bytes Mpeg4Clip() {
+        const ClipSpec spec = {.codec = ClipCodec::Named,
+                               .width = 32,
+                               .height = 32,
+                               .frames = kFrames,
+                               .keyInterval = 6,
+                               .palette = kPalette,
+                               .encoder = "mpeg4",
+                               .bFrames = 2,
+                               .draw = [](int frame, uint8_t* pixels) {
+                                   for (int i = 0; i < 32 * 32; ++i)
+                                       pixels[i] = ((i % 32 + i / 32 + frame) % 8) < 2;
+                               }};
+        const fs::path path = folder_ / "mpeg4.avi";
+        std::string error;
+        EXPECT_TRUE(WriteClip(path.c_str(), spec, &error)) << error;
+        return ReadFile(path);
+    }
+
     TempFolder temp_;
     fs::path folder_;
     std::vector<Bytes> good_; // raw, rle8, video1
@@ -315,22 +335,7 @@ TEST_F(ClipFaults, FilesOfTheWrongContainerOrCodecAreRefused) {
 // of it reaches the terminal (OpenBytes checks all three), and the clip
 // opens or not, cleanly.
 TEST_F(ClipFaults, DecodingRunsOnTheWorkersThreadAloneAndSaysNothingOfDamagedData) {
-    const ClipSpec spec = {.codec = ClipCodec::Named,
-                           .width = 32,
-                           .height = 32,
-                           .frames = kFrames,
-                           .keyInterval = 6,
-                           .palette = kPalette,
-                           .encoder = "mpeg4",
-                           .bFrames = 2,
-                           .draw = [](int frame, uint8_t* pixels) {
-                               for (int i = 0; i < 32 * 32; ++i)
-                                   pixels[i] = ((i % 32 + i / 32 + frame) % 8) < 2;
-                           }};
-    const fs::path path = folder_ / "mpeg4.avi";
-    std::string error;
-    ASSERT_TRUE(WriteClip(path.c_str(), spec, &error)) << error;
-    Bytes bytes = ReadFile(path);
+    Bytes bytes = Mpeg4Clip();
     EXPECT_EQ(OpenBytes(bytes).outcome, kPlayed);
     const size_t movi = bytes.find("movi");
     const size_t index = bytes.rfind("idx1");
@@ -344,6 +349,21 @@ TEST_F(ClipFaults, DecodingRunsOnTheWorkersThreadAloneAndSaysNothingOfDamagedDat
     EXPECT_TRUE(run.outcome == kRefused || run.outcome == kPlayed ||
                 run.outcome == kOpenedButBroken)
         << "outcome " << run.outcome;
+}
+
+// A stream header whose picture size is not the one the decoder reads from
+// the pictures themselves: decoding would work on pictures of the header's
+// size (4096 x 4096 for 32 x 32 pictures), so the clip is refused at open.
+TEST_F(ClipFaults, AHeaderThatDisagreesWithItsPicturesIsRefused) {
+    const Bytes clip = Mpeg4Clip();
+    ASSERT_EQ(OpenBytes(clip).outcome, kPlayed);
+    for (const auto& [width, height] :
+         {std::pair{4096, 4096}, std::pair{64, 32}, std::pair{32, 16}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        EXPECT_EQ(
+            OpenBytes(WithField(WithField(clip, "strf", 4, width), "strf", 8, height)).outcome,
+            kRefused);
+    }
 }
 
 // Sizes and counts far beyond any clip: a picture side over 4096 pixels, or
@@ -455,14 +475,14 @@ long ResidentKb() {
 // A long play through the control's worker, frame after frame as a play
 // asks for them, holds two pictures and the decoder's, however long the
 // clip: the resident size after 3000 frames is about what it was after 100.
-TEST(ClipWorkerMemory, StaysFlatOverALongPlay) {
-    constexpr int kSide = 128;
-    constexpr int kLong = 3000;
-    TempFolder temp;
+constexpr int kSide = 128;
+
+// An RLE clip of 128 x 128 pixels, 30 frames a second, a key frame every 300.
+void WriteLongClip(const fs::path& path, int frames) {
     const ClipSpec spec = {.codec = ClipCodec::Rle8,
                            .width = kSide,
                            .height = kSide,
-                           .frames = kLong,
+                           .frames = frames,
                            .rate = 30,
                            .keyInterval = 300,
                            .palette = kPalette,
@@ -470,9 +490,15 @@ TEST(ClipWorkerMemory, StaysFlatOverALongPlay) {
                                for (int i = 0; i < kSide * kSide; ++i)
                                    pixels[i] = ((i % kSide + i / kSide + frame) % 8) < 2;
                            }};
-    const fs::path path = temp.File("long.avi");
     std::string error;
     ASSERT_TRUE(WriteClip(path.c_str(), spec, &error)) << error;
+}
+
+TEST(ClipWorkerMemory, StaysFlatOverALongPlay) {
+    constexpr int kLong = 3000;
+    TempFolder temp;
+    const fs::path path = temp.File("long.avi");
+    ASSERT_NO_FATAL_FAILURE(WriteLongClip(path, kLong));
     auto clip = std::make_unique<ClipDecoder>();
     ASSERT_TRUE(clip->Open(path.c_str()));
     std::mutex mutex;
@@ -500,6 +526,27 @@ TEST(ClipWorkerMemory, StaysFlatOverALongPlay) {
 #endif
     const long frameKb = kSide * kSide * 4 / 1024;
     EXPECT_LT(ResidentKb() - afterHundred, 100 * frameKb);
+}
+
+// A request that a newer one replaces stops between two packets: frame 299
+// of a clip whose only key frame before it is frame 0, stopped after a few
+// packets, does no more work; asked again, it goes on from where it stopped.
+TEST(ClipStop, AStoppedRequestDoesNoMoreWork) {
+    TempFolder temp;
+    const fs::path path = temp.File("long.avi");
+    ASSERT_NO_FATAL_FAILURE(WriteLongClip(path, 300));
+    ClipDecoder clip;
+    ASSERT_TRUE(clip.Open(path.c_str()));
+    const long long opened = clip.PacketsDecoded();
+    int asked = 0;
+    clip.SetStopCheck([&asked] { return ++asked > 10; });
+    QImage image;
+    EXPECT_FALSE(clip.DecodeFrame(299, &image));
+    EXPECT_TRUE(image.isNull());
+    EXPECT_LE(clip.PacketsDecoded() - opened, 10);
+    clip.SetStopCheck([] { return false; });
+    ASSERT_TRUE(clip.DecodeFrame(299, &image));
+    EXPECT_LE(clip.PacketsDecoded() - opened, 300);
 }
 
 // Clips that fuzzing found, kept in the tests' data (and in the fuzzer's
