@@ -54,6 +54,10 @@ class ClipDecoder {
     const std::string& CodecName() const { return codecName_; }
 
     int FrameCount() const;
+    // The frames the file still holds: FrameCount(), until a read finds
+    // the file shorter than it was when opened; the frames from there on
+    // then fail at once. May be asked from any thread.
+    int FramesHeld() const;
     int Width() const;
     int Height() const;
     // When frame n is due, in microseconds from frame 0; n == FrameCount()

@@ -549,6 +549,36 @@ TEST(ClipStop, AStoppedRequestDoesNoMoreWork) {
     EXPECT_LE(clip.PacketsDecoded() - opened, 300);
 }
 
+// A file cut short after it was opened: the first frame asked for past the
+// cut finds the file's new end, and from then on the frames past it fail
+// at once, without a packet read again; those before it still play.
+TEST(ClipShrunk, TheFramesPastTheCutFailOnce) {
+    TempFolder temp;
+    const fs::path path = temp.File("shrinking.avi");
+    ASSERT_NO_FATAL_FAILURE(WriteLongClip(path, 40));
+    const Bytes whole = ReadFile(path);
+    // The chunk of frame 20, a key frame every 300.
+    size_t cut = whole.find("movi");
+    for (int n = 0; n <= 20; ++n)
+        cut = whole.find("00dc", cut + 4);
+    ClipDecoder clip;
+    ASSERT_TRUE(clip.Open(path.c_str()));
+    ASSERT_EQ(clip.FrameCount(), 40);
+    QImage image;
+    ASSERT_TRUE(clip.DecodeFrame(5, &image));
+    fs::resize_file(path, cut);
+    const long long before = clip.PacketsDecoded();
+    EXPECT_FALSE(clip.DecodeFrame(30, &image));
+    EXPECT_EQ(clip.FramesHeld(), 20);
+    // One run on from frame 5, not again from the key frame.
+    EXPECT_LE(clip.PacketsDecoded() - before, 16);
+    const long long found = clip.PacketsDecoded();
+    for (int n : {31, 30, 39, 20, 25})
+        EXPECT_FALSE(clip.DecodeFrame(n, &image)) << n;
+    EXPECT_EQ(clip.PacketsDecoded(), found);
+    EXPECT_TRUE(clip.DecodeFrame(19, &image));
+}
+
 // Clips that fuzzing found, kept in the tests' data (and in the fuzzer's
 // seeds). frame0-after-reseek.avi: an MPEG-4 clip whose damaged headers make
 // its decoder raise its reorder delay on the way; after a seek back to the
