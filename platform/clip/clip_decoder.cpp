@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -270,7 +272,13 @@ struct ClipDecoder::Impl {
     AVRational timeBase{1, 1};
     int width = 0;
     int height = 0;
+    AVPixelFormat formatAtOpen = AV_PIX_FMT_NONE; // the decoder's, from the header alone
     std::vector<ClipIndexEntry> index;
+    ClipPositions positions; // packets are known by where they lie
+    long long chunkHeadsRead = 0;
+    // The first entry whose packet the file no longer holds (it shrank
+    // since it was opened): it and those after fail at once from then on.
+    std::atomic<int> gone{INT_MAX};
     int frameCount = 0;
     std::vector<bool> noPicture;         // by entry: its packet is known to give no picture
     bool learnKeys = false;              // the key frames are found as pictures are decoded
@@ -312,6 +320,9 @@ struct ClipDecoder::Impl {
     Step Feed(int entry, int target);
     Step Drain(int target);
     Step Run(int key, int target);
+    // A read ended short of the packets indexed: those past the end the
+    // file has now are gone.
+    void NoteCut();
     // The packets of entries [from, to) gave no picture.
     void MarkNoPicture(int from, int to);
     // The last entry at or before this one whose packet gives a picture, as far as known.
@@ -349,6 +360,7 @@ ClipFault ClipDecoder::Impl::Open(const char* path, std::string* codecName, QIma
         fault = OpenCodec(codecName);
     if (fault != ClipFault::kNone)
         return fault;
+    formatAtOpen = codec->pix_fmt;
     // The first frame must decode. Given a picture, the whole of it is made
     // (it is shown); otherwise one pixel of it is enough to convert.
     QRegion whole;
@@ -356,6 +368,12 @@ ClipFault ClipDecoder::Impl::Open(const char* path, std::string* codecName, QIma
     const bool wanted = first != nullptr;
     if (!MakeIndex(file.fd) ||
         !Picture(0, wanted ? first : &pixel, &whole, wanted ? QRect() : QRect(0, 0, 1, 1)))
+        return ClipFault::kDamaged;
+    // A decoder that reads the picture's size or format from the data
+    // tells it; where that disagrees with the stream's header the clip is
+    // damaged (decoding would work on pictures of the header's size).
+    if (codec->width != width || codec->height != height ||
+        (formatAtOpen != AV_PIX_FMT_NONE && frame->format != formatAtOpen))
         return ClipFault::kDamaged;
     firstPicture = decoded;
     KnowPaletteChanges(file.fd);
@@ -448,9 +466,9 @@ bool ClipDecoder::Impl::MakeIndex(int fd) {
         trailing = CountTrailingEmptyChunks(fd, stream);
     // An index whose key frames cannot be true is scanned for them instead.
     if ((!indexed || !ClipIndexFlagsAreBelievable(index, intraOnly)) &&
-        !ScanClipIndex(format.get(), stream, intraOnly, &index,
-                       [this](int entry, const AVPacket& from) { NotePalette(entry, from); }))
+        !ScanClipIndex(format.get(), fd, stream, intraOnly, &index, &chunkHeadsRead))
         return false;
+    positions = ClipEntryPositions(index);
     // Where neither the index nor the parser told, the key frames decoding
     // finds are remembered.
     learnKeys = std::count_if(index.begin(), index.end(),
@@ -627,8 +645,9 @@ ClipDecoder::Impl::Step ClipDecoder::Impl::Drain(int target) {
     if (step != Step::kOn)
         return step;
     // All the decoder held is out: the packets after the last picture gave none.
+    // (Those the file no longer holds gave nothing: they are gone, not empty.)
     if (lastPicture >= runKey)
-        MarkNoPicture(lastPicture + 1, static_cast<int>(index.size()));
+        MarkNoPicture(lastPicture + 1, std::min<int>(gone, static_cast<int>(index.size())));
     return Step::kPassed;
 }
 
@@ -659,18 +678,26 @@ ClipDecoder::Impl::Step ClipDecoder::Impl::Run(int key, int target) {
     for (;;) {
         if (Stopped())
             return Step::kStopped; // where the decoder is stays known: it may go on
-        if (FFmpeg().av_read_frame(format.get(), packet.get()) < 0)
+        // Past the last packet there is nothing of ours: what follows may
+        // be a run of zeros that the reader would search byte by byte.
+        if (nextPacket >= static_cast<int>(index.size()))
+            return Drain(target);
+        if (FFmpeg().av_read_frame(format.get(), packet.get()) < 0) {
+            NoteCut();
             return Drain(target); // the end, or a read error
+        }
         if (packet->stream_index != stream || packet->size == 0) {
             FFmpeg().av_packet_unref(packet.get()); // an empty chunk repeats the picture before
             continue;
         }
         if (packet->flags & AV_PKT_FLAG_CORRUPT) {
             FFmpeg().av_packet_unref(packet.get());
+            NoteCut();
             return Drain(target); // cut short by the end of the file
         }
-        const int entry =
-            FindClipEntry(index, packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts);
+        // Known by where it lies: after a damaged chunk the reader's time
+        // stamps no longer agree with the index.
+        const int entry = FindClipEntryAt(positions, packet->pos);
         if (entry < 0 || entry < nextPacket) {
             FFmpeg().av_packet_unref(packet.get()); // not one of ours, or one taken already
             continue;
@@ -692,11 +719,24 @@ ClipDecoder::Impl::Step ClipDecoder::Impl::Run(int key, int target) {
     }
 }
 
+void ClipDecoder::Impl::NoteCut() {
+    const int64_t size = format->pb ? FFmpeg().avio_size(format->pb) : -1;
+    if (size < 0)
+        return;
+    for (int entry = 0; entry < std::min<int>(gone, static_cast<int>(index.size())); ++entry)
+        if (index[entry].pos + index[entry].size > size) {
+            gone = entry;
+            return;
+        }
+}
+
 // Seeks to the key frame at or before the target and decodes forward. A
 // picture that decoding from there cannot give (one that needs the group of
 // pictures before) is decoded from the key frame before that one, and then
 // from the clip's start.
 bool ClipDecoder::Impl::Decode(int target) {
+    if (target >= gone)
+        return false; // the file no longer holds it: not looked for again
     target = WithPicture(target);
     if (decoded == target)
         return true;
@@ -708,7 +748,7 @@ bool ClipDecoder::Impl::Decode(int target) {
         const Step step = Run(key, target);
         if (step == Step::kGot)
             return true;
-        if (step == Step::kStopped)
+        if (step == Step::kStopped || target >= gone)
             return false;
         if (step == Step::kPassed && WithPicture(target) != target)
             return Decode(target); // its packet gave no picture: the one before stands
@@ -787,6 +827,17 @@ bool ClipDecoder::DecodeFrame(int n, QImage* image, QRegion* changed, const QRec
 
 long long ClipDecoder::PacketsDecoded() const {
     return impl_->packetsDecoded;
+}
+
+int ClipDecoder::FramesHeld() const {
+    const int gone = impl_->gone;
+    if (gone >= static_cast<int>(impl_->index.size()))
+        return impl_->frameCount;
+    return static_cast<int>(impl_->index[gone].timestamp - impl_->index.front().timestamp);
+}
+
+long long ClipDecoder::ChunkHeadsScanned() const {
+    return impl_->chunkHeadsRead;
 }
 
 void ClipDecoder::CutOutBackground(bool on) {

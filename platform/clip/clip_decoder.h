@@ -54,6 +54,10 @@ class ClipDecoder {
     const std::string& CodecName() const { return codecName_; }
 
     int FrameCount() const;
+    // The frames the file still holds: FrameCount(), until a read finds
+    // the file shorter than it was when opened; the frames from there on
+    // then fail at once. May be asked from any thread.
+    int FramesHeld() const;
     int Width() const;
     int Height() const;
     // When frame n is due, in microseconds from frame 0; n == FrameCount()
@@ -72,6 +76,9 @@ class ClipDecoder {
     // The packets handed to FFmpeg's decoder since the clip was opened: the
     // work DecodeFrame did.
     long long PacketsDecoded() const;
+    // The chunk heads read to index the clip, where its file has no index
+    // (0 for a file with one): the work its open did.
+    long long ChunkHeadsScanned() const;
     // on: the pictures DecodeFrame makes from here are premultiplied ARGB,
     // the clip's background (the colour of the first picture's top-left
     // pixel) fully transparent and the rest opaque. Holds for the clips

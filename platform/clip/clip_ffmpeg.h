@@ -48,6 +48,7 @@ extern "C" {
     X(avformat_open_input)                                                                         \
     X(avformat_close_input)                                                                        \
     X(av_find_best_stream)                                                                         \
+    X(av_add_index_entry)                                                                          \
     X(av_read_frame)                                                                               \
     X(av_seek_frame)                                                                               \
     X(avformat_index_get_entries_count)                                                            \

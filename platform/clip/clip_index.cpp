@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -46,15 +48,18 @@ class KeyParser {
     KeyParser(const KeyParser&) = delete;
     KeyParser& operator=(const KeyParser&) = delete;
 
-    int IsKey(const AVPacket& packet) {
-        if (parser_ == nullptr || packet.size <= 0)
+    bool CanParse() const { return parser_ != nullptr; }
+
+    // `data` is followed by FFmpeg's padding; `pos` is where it lies in the file.
+    int IsKey(const uint8_t* data, int size, int64_t pos) {
+        if (parser_ == nullptr || size <= 0)
             return -1;
         uint8_t* out = nullptr;
         int outSize = 0;
         parser_->key_frame = -1;
         parser_->pict_type = AV_PICTURE_TYPE_NONE;
-        FFmpeg().av_parser_parse2(parser_, context_.get(), &out, &outSize, packet.data, packet.size,
-                                  AV_NOPTS_VALUE, AV_NOPTS_VALUE, packet.pos);
+        FFmpeg().av_parser_parse2(parser_, context_.get(), &out, &outSize, data, size,
+                                  AV_NOPTS_VALUE, AV_NOPTS_VALUE, pos);
         if (parser_->key_frame >= 0)
             return parser_->key_frame;
         if (parser_->pict_type == AV_PICTURE_TYPE_NONE)
@@ -92,47 +97,200 @@ bool TakeClipIndex(AVFormatContext* format, int stream, std::vector<ClipIndexEnt
             break; // the file is cut short here
         if (!Follows(*index, e->timestamp))
             return false;
-        index->push_back({e->timestamp, e->size, (e->flags & AVINDEX_KEYFRAME) != 0, e->pos});
+        // FFmpeg's index tells where the chunk's head lies, its packets where the data does.
+        index->push_back({e->timestamp, e->size, (e->flags & AVINDEX_KEYFRAME) != 0, e->pos + 8});
     }
     return Finish(index);
 }
 
-bool ScanClipIndex(AVFormatContext* format, int stream, bool intraOnly,
-                   std::vector<ClipIndexEntry>* index,
-                   const std::function<void(int entry, const AVPacket& packet)>& seen) {
-    index->clear();
-    PacketPtr packet(FFmpeg().av_packet_alloc());
-    if (!packet)
+namespace {
+
+bool MovieListAt(int64_t at, const uint8_t* head, int64_t riffEnd, int64_t* first, int64_t* end) {
+    const int64_t size = Le32(head + 4);
+    *first = at + 12;
+    *end = size > 4 ? std::min(at + 8 + size, riffEnd) : riffEnd;
+    return true;
+}
+
+// The first chunk of the file's movie list and the end of the list, which
+// the end of the file ends too. A list whose size was never written (that of
+// an interrupted recording) runs to the end of the file.
+bool FindMovieList(int fd, int64_t* first, int64_t* end) {
+    struct stat file;
+    uint8_t head[12];
+    if (fstat(fd, &file) != 0 || !ReadAt(fd, 0, head, sizeof head))
         return false;
-    KeyParser parser(format->streams[stream]->codecpar);
-    bool parsed = true; // the parser told of every packet
-    while (static_cast<int>(index->size()) < kClipMaxFrames &&
-           FFmpeg().av_read_frame(format, packet.get()) >= 0) {
-        // Empty chunks and other streams' packets are passed over.
-        bool rising = true;
-        if (packet->stream_index == stream && packet->size > 0) {
-            if (packet->flags & AV_PKT_FLAG_CORRUPT) {
-                FFmpeg().av_packet_unref(packet.get());
-                break; // cut short by the end of the file
-            }
-            const int64_t ts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
-            rising = ts != AV_NOPTS_VALUE && Follows(*index, ts);
-            if (rising) {
-                const int told = intraOnly ? 1 : parser.IsKey(*packet);
-                parsed = parsed && told >= 0;
-                const bool key = told >= 0 ? told == 1 : (packet->flags & AV_PKT_FLAG_KEY) != 0;
-                index->push_back({ts, packet->size, key, packet->pos});
-                seen(static_cast<int>(index->size()) - 1, *packet);
-            }
-        }
-        FFmpeg().av_packet_unref(packet.get());
-        if (!rising)
-            return false;
+    const int64_t riffSize = Le32(head + 4);
+    const int64_t riffEnd =
+        riffSize > 4 ? std::min<int64_t>(8 + riffSize, file.st_size) : file.st_size;
+    int64_t at = 12;
+    for (int top = 0; top < 256 && at + 12 <= riffEnd; ++top) {
+        if (!ReadAt(fd, at, head, sizeof head))
+            break;
+        const int64_t size = Le32(head + 4);
+        if (std::memcmp(head, "LIST", 4) == 0 && std::memcmp(head + 8, "movi", 4) == 0)
+            return MovieListAt(at, head, riffEnd, first, end);
+        at += 8 + size + (size & 1);
     }
-    if (!parsed && !ClipIndexFlagsAreBelievable(*index, intraOnly))
+    // Headers damaged on the way: the list is looked for among their first bytes.
+    std::vector<uint8_t> start(static_cast<size_t>(std::min<int64_t>(riffEnd, 1 << 16)));
+    if (!ReadAt(fd, 0, start.data(), start.size()))
+        return false;
+    for (size_t i = 20; i + 4 <= start.size(); ++i)
+        if (std::memcmp(start.data() + i, "movi", 4) == 0)
+            return MovieListAt(static_cast<int64_t>(i) - 8, start.data() + i - 8, riffEnd, first,
+                               end);
+    return false;
+}
+
+constexpr uint8_t kZeros[8] = {};
+// No chunk of a clip is larger: a head that claims more is damage.
+constexpr int64_t kMaxChunk = int64_t{1} << 28;
+
+// Whether 8 bytes at `at` can be a chunk's head: a tag of letters, digits
+// and blanks, and data that ends by `end`.
+bool IsChunkHead(const uint8_t* head, int64_t at, int64_t end) {
+    for (int i = 0; i < 4; ++i)
+        if (!std::isalnum(head[i]) && head[i] != ' ')
+            return false;
+    const int64_t size = Le32(head + 4);
+    return std::memcmp(head, "LIST", 4) == 0 ? at + 12 <= end
+                                             : size <= kMaxChunk && at + 8 + size <= end;
+}
+
+enum class Head { kFound, kZeros, kNone };
+
+// The chunk head at *at, or close after it (or a byte before, where a
+// writer left out the pad byte after an odd size): a few bytes looked at.
+Head FindChunkHead(int fd, int64_t end, int64_t* at) {
+    constexpr int kSlack = 16;
+    uint8_t near[8 + kSlack + 1];
+    const int64_t from = *at - 1;
+    const int64_t length = std::min<int64_t>(sizeof near, end - from);
+    if (from < 0 || length < 9 || !ReadAt(fd, from, near, static_cast<size_t>(length)))
+        return Head::kNone;
+    if (std::memcmp(near + 1, kZeros, 8) == 0)
+        return Head::kZeros;
+    for (int offset : {1, 0})
+        if (IsChunkHead(near + offset, from + offset, end)) {
+            *at = from + offset;
+            return Head::kFound;
+        }
+    for (int offset = 2; offset + 8 <= length; ++offset)
+        if (IsChunkHead(near + offset, from + offset, end)) {
+            *at = from + offset;
+            return Head::kFound;
+        }
+    return Head::kNone;
+}
+
+// After a chunk whose size is damaged: the first head of a stream's chunk
+// ("00dc", "01wb"...) after `from`, looked for in a bounded stretch.
+bool FindStreamHead(int fd, int64_t from, int64_t end, int64_t* at) {
+    constexpr int64_t kStretch = 256 << 10;
+    std::vector<uint8_t> bytes(
+        static_cast<size_t>(std::max<int64_t>(0, std::min(kStretch, end - from))));
+    if (bytes.size() < 8 || !ReadAt(fd, from, bytes.data(), bytes.size()))
+        return false;
+    for (size_t i = 0; i + 8 <= bytes.size(); ++i) {
+        const uint8_t* h = bytes.data() + i;
+        if (std::isdigit(h[0]) && std::isdigit(h[1]) && std::isalpha(h[2]) && std::isalpha(h[3]) &&
+            IsChunkHead(h, from + static_cast<int64_t>(i), end)) {
+            *at = from + static_cast<int64_t>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Walks the chunk heads of the movie list from its start, lists ("rec ")
+// walked into, until its end, a chunk that would pass it, or a head of
+// zeros; `visit` is given each chunk's head and where it lies, and may end
+// the walk by returning false. The heads read are counted in *heads.
+void WalkMovieList(
+    int fd, long long* heads,
+    const std::function<bool(const uint8_t* head, int64_t at, int64_t size)>& visit) {
+    int64_t at = 0;
+    int64_t end = 0;
+    if (!FindMovieList(fd, &at, &end))
+        return;
+    // A few damaged sizes are walked past; beyond that the file is not a clip's.
+    constexpr int kMaxResyncs = 16;
+    int resyncs = 0;
+    int64_t previous = at - 8; // the last head found
+    for (long walked = 0; at + 8 <= end && walked < 16L * kClipMaxFrames; ++walked) {
+        ++*heads;
+        const Head head = FindChunkHead(fd, end, &at);
+        if (head == Head::kZeros ||
+            (head == Head::kNone &&
+             (++resyncs > kMaxResyncs || !FindStreamHead(fd, previous + 8, end, &at))))
+            return;
+        previous = at;
+        uint8_t chunk[8];
+        if (!ReadAt(fd, at, chunk, sizeof chunk))
+            return;
+        const int64_t size = Le32(chunk + 4);
+        if (std::memcmp(chunk, "LIST", 4) == 0) {
+            at += 12; // a list of chunks: walked into
+            continue;
+        }
+        if (!visit(chunk, at, size))
+            return;
+        at += 8 + size + (size & 1);
+    }
+}
+
+// Whether a chunk is one of AVI stream `number`'s pictures ("00dc", "00db"...):
+// any of its chunks but palette changes and index chunks.
+bool IsPictureChunk(const uint8_t* head, int number) {
+    return head[0] == '0' + number / 10 && head[1] == '0' + number % 10 &&
+           std::memcmp(head + 2, "pc", 2) != 0 && std::memcmp(head + 2, "ix", 2) != 0;
+}
+
+} // namespace
+
+bool ScanClipIndex(AVFormatContext* format, int fd, int stream, bool intraOnly,
+                   std::vector<ClipIndexEntry>* index, long long* heads) {
+    index->clear();
+    if (stream < 0 || stream > 99)
+        return false;
+    AVStream* video = format->streams[stream];
+    KeyParser parser(video->codecpar);
+    const bool parse = !intraOnly && parser.CanParse();
+    bool parsed = !intraOnly && parse; // the parser told of every packet
+    std::vector<uint8_t> data;
+    int64_t slot = 0;
+    WalkMovieList(fd, heads, [&](const uint8_t* head, int64_t at, int64_t size) {
+        if (!IsPictureChunk(head, stream))
+            return true;
+        if (size > 0) {
+            int told = intraOnly ? 1 : -1;
+            if (parse) {
+                data.assign(static_cast<size_t>(size) + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+                if (!ReadAt(fd, at + 8, data.data(), static_cast<size_t>(size)))
+                    return false; // a read error ends the clip
+                told = parser.IsKey(data.data(), static_cast<int>(size), at + 8);
+                parsed = parsed && told >= 0;
+            }
+            // Where nothing tells, every packet is taken as a key frame, as
+            // FFmpeg's reader takes it, until the flags are judged below.
+            index->push_back({slot, static_cast<int>(size), told != 0, at + 8});
+        }
+        ++slot; // an empty chunk repeats the picture before
+        return static_cast<int>(index->size()) < kClipMaxFrames;
+    });
+    if (!intraOnly && !parsed && !ClipIndexFlagsAreBelievable(*index, intraOnly))
         for (ClipIndexEntry& e : *index)
             e.key = false;
-    return Finish(index);
+    if (!Finish(index))
+        return false;
+    // FFmpeg's reader seeks by its own index, which a file without one
+    // leaves empty: every packet is a place it may be put.
+    for (const ClipIndexEntry& e : *index)
+        if (FFmpeg().av_add_index_entry(video, e.pos - 8, e.timestamp, e.size, 0,
+                                        AVINDEX_KEYFRAME) < 0)
+            return false;
+    return true;
 }
 
 int CountTrailingEmptyChunks(int fd, int number) {
@@ -191,42 +349,15 @@ int CountTrailingEmptyChunks(int fd, int number) {
 
 std::vector<ClipPaletteChunk> ReadPaletteChunks(int fd, int number) {
     std::vector<ClipPaletteChunk> chunks;
-    struct stat file;
-    uint8_t head[12];
-    if (number < 0 || number > 99 || fstat(fd, &file) != 0 || !ReadAt(fd, 0, head, sizeof head))
+    if (number < 0 || number > 99)
         return chunks;
-    const int64_t riffEnd = std::min<int64_t>(8 + int64_t{Le32(head + 4)}, file.st_size);
-    // The movie list, among the file's top-level chunks.
-    int64_t at = 12;
-    int64_t end = -1;
-    for (int top = 0; top < 256 && at + 12 <= riffEnd; ++top) {
-        if (!ReadAt(fd, at, head, sizeof head))
-            return chunks;
-        const int64_t size = Le32(head + 4);
-        if (std::memcmp(head, "LIST", 4) == 0 && std::memcmp(head + 8, "movi", 4) == 0) {
-            end = std::min(at + 8 + size, riffEnd);
-            at += 12;
-            break;
-        }
-        at += 8 + size + (size & 1);
-    }
     const char id[4] = {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10),
                         'p', 'c'};
-    static const uint8_t kZeros[8] = {};
-    for (long walked = 0; end > 0 && at + 8 <= end && walked < 16L * kClipMaxFrames; ++walked) {
-        uint8_t chunk[8];
-        if (!ReadAt(fd, at, chunk, sizeof chunk) || std::memcmp(chunk, kZeros, 8) == 0)
-            break;
-        const int64_t size = Le32(chunk + 4);
-        if (std::memcmp(chunk, "LIST", 4) == 0) {
-            at += 12; // a list of chunks ("rec "): walked into
-            continue;
-        }
-        if (at + 8 + size > end)
-            break;
+    long long heads = 0;
+    WalkMovieList(fd, &heads, [&](const uint8_t* head, int64_t at, int64_t size) {
         // First colour, count (0 for 256), flags, then red, green, blue, flags each.
         uint8_t change[4 + 4 * 256];
-        if (std::memcmp(chunk, id, 4) == 0 && size >= 4 && size <= int64_t{sizeof change} &&
+        if (std::memcmp(head, id, 4) == 0 && size >= 4 && size <= int64_t{sizeof change} &&
             ReadAt(fd, at + 8, change, static_cast<size_t>(size))) {
             ClipPaletteChunk pc{at, change[0], change[1] == 0 ? 256 : change[1], {}};
             // Colours past the 256th are not set, as FFmpeg's reader does.
@@ -238,9 +369,23 @@ std::vector<ClipPaletteChunk> ReadPaletteChunks(int fd, int number) {
             }
             chunks.push_back(pc);
         }
-        at += 8 + size + (size & 1);
-    }
+        return true;
+    });
     return chunks;
+}
+
+ClipPositions ClipEntryPositions(const std::vector<ClipIndexEntry>& index) {
+    ClipPositions positions;
+    positions.reserve(index.size());
+    for (size_t i = 0; i < index.size(); ++i)
+        positions.emplace_back(index[i].pos, static_cast<int>(i));
+    std::sort(positions.begin(), positions.end());
+    return positions;
+}
+
+int FindClipEntryAt(const ClipPositions& positions, int64_t pos) {
+    auto it = std::lower_bound(positions.begin(), positions.end(), std::make_pair(pos, -1));
+    return it != positions.end() && it->first == pos ? it->second : -1;
 }
 
 int FindClipEntry(const std::vector<ClipIndexEntry>& index, int64_t timestamp) {

@@ -8,13 +8,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 struct ClipIndexEntry {
     int64_t timestamp; // the slot, in the stream's time base
     int size;
     bool key;
-    int64_t pos; // where its chunk lies in the file
+    int64_t pos; // where its packet's data lies in the file, as FFmpeg's packets tell
 };
 
 // A palette change chunk of a clip's stream: where it lies in the file and
@@ -41,17 +42,17 @@ bool TakeClipIndex(AVFormatContext* format, int stream, std::vector<ClipIndexEnt
 bool ClipIndexFlagsAreBelievable(const std::vector<ClipIndexEntry>& index, bool intraOnly);
 
 // Indexes a file without an index (one cut before it, or one whose index
-// cannot be believed) by one scan of its chunks from the start. A packet
-// cut short by the end of the file, or a read error, ends the clip there.
+// cannot be believed), open as `fd`, by a walk of the chunk heads of its
+// movie list: the work follows the number of chunks, never the bytes, and
+// nothing past the list's end is read. A chunk that would pass the end, a
+// head of zeros (an unwritten run) or a read error ends the clip there.
 // Every packet is a key frame where every picture of the codec stands alone
-// (`intraOnly`); otherwise FFmpeg's parser of the codec tells, where it has
-// one that can, and else the reader's flags, which call every packet a key
-// frame unless the reader can tell: then only the first is taken as one.
-// `seen` hears of each packet taken, with its entry, while its side data is
-// still there. False when no packet was found.
-bool ScanClipIndex(AVFormatContext* format, int stream, bool intraOnly,
-                   std::vector<ClipIndexEntry>* index,
-                   const std::function<void(int entry, const AVPacket& packet)>& seen);
+// (`intraOnly`); otherwise FFmpeg's parser of the codec tells, reading the
+// packet, where it has one that can, and else only the first is taken as
+// one. The packets are put in FFmpeg's index too, for its seeks. *heads
+// counts the chunk heads read. False when no packet was found.
+bool ScanClipIndex(AVFormatContext* format, int fd, int stream, bool intraOnly,
+                   std::vector<ClipIndexEntry>* index, long long* heads);
 
 // The empty chunks of AVI stream `number` that the index of the AVI file
 // open as `fd` lists after that stream's last chunk with data: frames that
@@ -61,9 +62,14 @@ int CountTrailingEmptyChunks(int fd, int number);
 
 // The palette change chunks of AVI stream `number` in the file open as
 // `fd`, in file order: a walk of the chunk heads of the file's first movie
-// list, ended by its end, a chunk that would pass it, or a head of zeros.
+// list, as ScanClipIndex walks it.
 std::vector<ClipPaletteChunk> ReadPaletteChunks(int fd, int number);
 
+// Where each entry's packet lies and the entry, in the order of the file.
+using ClipPositions = std::vector<std::pair<int64_t, int>>;
+ClipPositions ClipEntryPositions(const std::vector<ClipIndexEntry>& index);
+// The entry whose packet lies at `pos` in the file, -1 for none.
+int FindClipEntryAt(const ClipPositions& positions, int64_t pos);
 // The entry with this timestamp, -1 for none.
 int FindClipEntry(const std::vector<ClipIndexEntry>& index, int64_t timestamp);
 // The last entry at or before this timestamp, -1 for none.

@@ -223,9 +223,19 @@ void ClipWidget::UpdateDescription() {
         setAccessibleDescription(notice_);
         return;
     }
-    setAccessibleDescription(QStringLiteral("frame %1 (frames 0 to %2)")
-                                 .arg(shownFrame_)
-                                 .arg(worker_->Clip().FrameCount() - 1));
+    const ClipDecoder& clip = worker_->Clip();
+    QString description =
+        QStringLiteral("frame %1 (frames 0 to %2").arg(shownFrame_).arg(clip.FrameCount() - 1);
+    // A file that shrank while open: the frames past its end are gone.
+    if (clip.FramesHeld() < clip.FrameCount())
+        description += QStringLiteral("; frames %1 to %2 are no longer in the file")
+                           .arg(clip.FramesHeld())
+                           .arg(clip.FrameCount() - 1);
+    setAccessibleDescription(description + QLatin1Char(')'));
+}
+
+bool ClipWidget::FrameIsGone(ClipWorker::Outcome outcome, int frame) const {
+    return outcome == ClipWorker::Outcome::kFailed && frame >= worker_->Clip().FramesHeld();
 }
 
 void ClipWidget::Ask(int frame, Asked what) {
@@ -253,7 +263,7 @@ void ClipWidget::TakeMade() {
     // A frame that fails to decode leaves the one before.
     if (outcome == ClipWorker::Outcome::kMade)
         ShowTaken(askedFrame_, changed, false);
-    if (what == Asked::kAlone) {
+    if (what == Asked::kAlone || FrameIsGone(outcome, askedFrame_)) {
         UpdateDescription();
         return;
     }
@@ -301,6 +311,13 @@ void ClipWidget::StepTaken(bool made, const QRegion& changed) {
     // A frame that fails to decode is passed over; the one before stays.
     if (made)
         ShowTaken(frame, changed, true);
+    if (FrameIsGone(made ? ClipWorker::Outcome::kMade : ClipWorker::Outcome::kFailed, frame)) {
+        // The file shrank under the play: it stands on the last frame it has.
+        asked_ = Asked::kNothing;
+        timer_.stop();
+        UpdateDescription();
+        return;
+    }
     ScheduleNextStep();
 }
 

@@ -52,6 +52,8 @@ class ClipWidget : public QFrame {
     // every frame played), or the notice.
     void UpdateDescription();
     void Ask(int frame, Asked what);
+    // Whether frame failed because the file no longer holds it.
+    bool FrameIsGone(ClipWorker::Outcome outcome, int frame) const;
     // The worker's word that the frame asked for is made (or failed).
     void TakeMade();
     // Shows the picture just taken; now: paint at once (a step of a play,

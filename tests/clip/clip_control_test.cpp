@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -349,6 +350,31 @@ TEST_F(ClipControlTest, ACutClipPlaysTheFramesItHolds) {
         ASSERT_TRUE(PlayClip(Control(), kClipLastFrame, kClipLastFrame, 1));
         EXPECT_EQ(ShownFrame(control_), cut.frames - 1);
     }
+}
+
+// A file cut short while it plays (before its 13th frame's chunk, past
+// what the reader holds in its buffer): the play stands on the last frame
+// the file holds and says so, rather than asking again for the frames it
+// lost at every step.
+TEST_F(ClipControlTest, AFileThatShrinksWhilePlayingStandsOnItsLastFrame) {
+    const QString path = Clip(ClipCodec::Raw, 24, 30);
+    const QByteArray good = ReadFile(path);
+    qsizetype cut = good.indexOf("movi");
+    for (int n = 0; n < 13; ++n)
+        cut = good.indexOf("00dc", cut + 4);
+    ASSERT_GT(cut, 0);
+    ASSERT_TRUE(Open(path));
+    ASSERT_EQ(truncate(path.toUtf8().constData(), cut), 0);
+    ASSERT_TRUE(PlayClip(Control(), 0, kClipLastFrame, kClipRepeatForever));
+    const QString stands = "frame 11 (frames 0 to 23; frames 12 to 23 are no longer in the file)";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return control_->accessibleDescription() == stands; }, 5000))
+        << control_->accessibleDescription().toStdString() << ", frame " << ShownFrame(control_);
+    QTest::qWait(300);
+    EXPECT_EQ(ShownFrame(control_), 11);
+    EXPECT_EQ(control_->accessibleDescription(), stands);
+    // What it still holds shows when asked for.
+    ASSERT_TRUE(PlayClip(Control(), 3, 3, 1));
+    EXPECT_EQ(ShownFrame(control_), 3);
 }
 
 // Empty chunks that the file's index lists after the last picture are

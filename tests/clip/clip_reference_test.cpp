@@ -273,3 +273,43 @@ TEST(FFmpegClipCut, BeforeItsIndexIsStillExact) {
 }
 
 } // namespace
+
+namespace {
+
+// A palette change chunk whose size claims 32 KB (it holds 1 KB), in the
+// middle of a clip with a palette of its own for every picture: FFmpeg's
+// reader takes it for a packet and loses its way for the chunks it claims.
+// Packets are known by where they lie, so the damage costs the one slot
+// after it; every other frame is the unspoilt clip's, with or without the
+// file's index.
+TEST(DamagedChunk, CostsItsOwnSlotOnly) {
+    const std::string whole = std::string(FFMPEG_CLIPS) + "/palette-changes.avi";
+    int packets = 0;
+    const std::vector<QImage> reference = DecodeSlotsWithFFmpeg(whole, &packets);
+    for (const bool indexed : {true, false}) {
+        SCOPED_TRACE(indexed ? "with its index" : "without");
+        TempFolder dir;
+        const std::string path = ChangedClip(dir, "palette-changes", [indexed](QByteArray bytes) {
+            qsizetype at = bytes.indexOf("movi");
+            for (int n = 0; n <= 10; ++n)
+                at = bytes.indexOf("00pc", at + 1);
+            const char claimed[4] = {'\xFF', '\x7F', 0, 0};
+            bytes.replace(at + 4, 4, claimed, 4);
+            return indexed ? bytes : bytes.left(bytes.lastIndexOf("idx1"));
+        });
+        ClipDecoder clip;
+        ASSERT_TRUE(clip.Open(path.c_str()));
+        ASSERT_EQ(clip.FrameCount(), 50);
+        int lost = 0;
+        for (int n = 0; n < clip.FrameCount(); ++n) {
+            QImage picture;
+            if (clip.DecodeFrame(n, &picture))
+                ExpectFrame(reference, n, picture);
+            else
+                ++lost;
+        }
+        EXPECT_LE(lost, 1);
+    }
+}
+
+} // namespace

@@ -242,6 +242,26 @@ class ClipFaults : public ::testing::Test {
         return run;
     }
 
+    // An MPEG-4 clip of 32 x 32 pixels with B-frames.
+    Bytes Mpeg4Clip() {
+        const ClipSpec spec = {.codec = ClipCodec::Named,
+                               .width = 32,
+                               .height = 32,
+                               .frames = kFrames,
+                               .keyInterval = 6,
+                               .palette = kPalette,
+                               .encoder = "mpeg4",
+                               .bFrames = 2,
+                               .draw = [](int frame, uint8_t* pixels) {
+                                   for (int i = 0; i < 32 * 32; ++i)
+                                       pixels[i] = ((i % 32 + i / 32 + frame) % 8) < 2;
+                               }};
+        const fs::path path = folder_ / "mpeg4.avi";
+        std::string error;
+        EXPECT_TRUE(WriteClip(path.c_str(), spec, &error)) << error;
+        return ReadFile(path);
+    }
+
     TempFolder temp_;
     fs::path folder_;
     std::vector<Bytes> good_; // raw, rle8, video1
@@ -315,22 +335,7 @@ TEST_F(ClipFaults, FilesOfTheWrongContainerOrCodecAreRefused) {
 // of it reaches the terminal (OpenBytes checks all three), and the clip
 // opens or not, cleanly.
 TEST_F(ClipFaults, DecodingRunsOnTheWorkersThreadAloneAndSaysNothingOfDamagedData) {
-    const ClipSpec spec = {.codec = ClipCodec::Named,
-                           .width = 32,
-                           .height = 32,
-                           .frames = kFrames,
-                           .keyInterval = 6,
-                           .palette = kPalette,
-                           .encoder = "mpeg4",
-                           .bFrames = 2,
-                           .draw = [](int frame, uint8_t* pixels) {
-                               for (int i = 0; i < 32 * 32; ++i)
-                                   pixels[i] = ((i % 32 + i / 32 + frame) % 8) < 2;
-                           }};
-    const fs::path path = folder_ / "mpeg4.avi";
-    std::string error;
-    ASSERT_TRUE(WriteClip(path.c_str(), spec, &error)) << error;
-    Bytes bytes = ReadFile(path);
+    Bytes bytes = Mpeg4Clip();
     EXPECT_EQ(OpenBytes(bytes).outcome, kPlayed);
     const size_t movi = bytes.find("movi");
     const size_t index = bytes.rfind("idx1");
@@ -346,6 +351,21 @@ TEST_F(ClipFaults, DecodingRunsOnTheWorkersThreadAloneAndSaysNothingOfDamagedDat
         << "outcome " << run.outcome;
 }
 
+// A stream header whose picture size is not the one the decoder reads from
+// the pictures themselves: decoding would work on pictures of the header's
+// size (4096 x 4096 for 32 x 32 pictures), so the clip is refused at open.
+TEST_F(ClipFaults, AHeaderThatDisagreesWithItsPicturesIsRefused) {
+    const Bytes clip = Mpeg4Clip();
+    ASSERT_EQ(OpenBytes(clip).outcome, kPlayed);
+    for (const auto& [width, height] :
+         {std::pair{4096, 4096}, std::pair{64, 32}, std::pair{32, 16}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        EXPECT_EQ(
+            OpenBytes(WithField(WithField(clip, "strf", 4, width), "strf", 8, height)).outcome,
+            kRefused);
+    }
+}
+
 // Sizes and counts far beyond any clip: a picture side over 4096 pixels, or
 // of none, are refused; more frames claimed than the file holds play the
 // frames it holds; fields the player does not rely on may say anything. Either way the peak memory
@@ -356,6 +376,11 @@ TEST_F(ClipFaults, DecodingRunsOnTheWorkersThreadAloneAndSaysNothingOfDamagedDat
 TEST_F(ClipFaults, AbsurdSizesAndCountsAreRefusedAndMemoryStaysBounded) {
     ASSERT_EQ(OpenBytes(rle8_).outcome, kPlayed);
     constexpr long kBoundKb = 8 * 64 * 1024;
+    const auto withIndexSize = [this](uint32_t size) {
+        Bytes bytes = rle8_;
+        PutLe32(&bytes, bytes.rfind("idx1") + 4, size);
+        return bytes;
+    };
     enum Expect { kMayPlay, kMustRefuse, kMustPlayAll };
     struct Case {
         const char* name;
@@ -384,13 +409,10 @@ TEST_F(ClipFaults, AbsurdSizesAndCountsAreRefusedAndMemoryStaysBounded) {
         {"2^31 - 1 palette colours", WithField(rle8_, "strf", 32, 0x7FFFFFFF), kMayPlay},
         {"a stream name of 768 MB in a small file",
          WithChunkAfter(rle8_, "strf", "strn", 768u << 20), kMayPlay},
-        {"index size 2^31 - 1",
-         [this] {
-             Bytes bytes = rle8_;
-             PutLe32(&bytes, bytes.rfind("idx1") + 4, 0x7FFFFFFF);
-             return bytes;
-         }(),
-         kMayPlay},
+        {"index size 2^31 - 1", withIndexSize(0x7FFFFFFF), kMayPlay},
+        // FFmpeg's reader cannot take such an index, and the scan stops at
+        // the movie list's end: the index's entries are not taken for chunks.
+        {"index size 2^32 - 1", withIndexSize(0xFFFFFFFF), kMustPlayAll},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -405,6 +427,36 @@ TEST_F(ClipFaults, AbsurdSizesAndCountsAreRefusedAndMemoryStaysBounded) {
                 << "outcome " << run.outcome;
         }
         EXPECT_LT(run.growthKb, kBoundKb) << "the address space grew by " << run.growthKb << " KB";
+    }
+}
+
+// A file of 2 GB that holds a clip's headers and chunks and then zeros to
+// its end, its lists' sizes claiming all of it (as a full disk or an
+// interrupted recording leaves one), and no index: the scan reads the
+// chunk heads, not the zeros. Without its chunks it is refused as soon.
+TEST_F(ClipFaults, AMovieListOfZerosEndsTheScanAtItsFirstHead) {
+    const size_t movi = rle8_.find("movi");
+    const size_t index = rle8_.rfind("idx1");
+    ASSERT_NE(movi, Bytes::npos);
+    constexpr uint32_t kSize = uint32_t{1} << 31;
+    for (const size_t kept : {index, movi + 4}) {
+        SCOPED_TRACE(kept == index ? "with its chunks" : "headers only");
+        Bytes bytes = rle8_.substr(0, kept);
+        PutLe32(&bytes, 4, kSize - 8);
+        PutLe32(&bytes, movi - 4, static_cast<uint32_t>(kSize - movi));
+        const fs::path path = folder_ / "zeros.avi";
+        WriteFile(path, bytes);
+        fs::resize_file(path, kSize); // sparse: the zeros take no disk
+        ClipDecoder clip;
+        const bool opened = clip.Open(path.c_str());
+        EXPECT_EQ(opened, kept == index);
+        EXPECT_LE(clip.ChunkHeadsScanned(), kept == index ? kFrames + 2 : 2);
+        QImage image;
+        for (int n = 0; opened && n < clip.FrameCount(); ++n)
+            EXPECT_TRUE(clip.DecodeFrame(n, &image)) << n;
+        if (opened) {
+            EXPECT_EQ(clip.FrameCount(), kFrames);
+        }
     }
 }
 
@@ -423,14 +475,14 @@ long ResidentKb() {
 // A long play through the control's worker, frame after frame as a play
 // asks for them, holds two pictures and the decoder's, however long the
 // clip: the resident size after 3000 frames is about what it was after 100.
-TEST(ClipWorkerMemory, StaysFlatOverALongPlay) {
-    constexpr int kSide = 128;
-    constexpr int kLong = 3000;
-    TempFolder temp;
+constexpr int kSide = 128;
+
+// An RLE clip of 128 x 128 pixels, 30 frames a second, a key frame every 300.
+void WriteLongClip(const fs::path& path, int frames) {
     const ClipSpec spec = {.codec = ClipCodec::Rle8,
                            .width = kSide,
                            .height = kSide,
-                           .frames = kLong,
+                           .frames = frames,
                            .rate = 30,
                            .keyInterval = 300,
                            .palette = kPalette,
@@ -438,9 +490,15 @@ TEST(ClipWorkerMemory, StaysFlatOverALongPlay) {
                                for (int i = 0; i < kSide * kSide; ++i)
                                    pixels[i] = ((i % kSide + i / kSide + frame) % 8) < 2;
                            }};
-    const fs::path path = temp.File("long.avi");
     std::string error;
     ASSERT_TRUE(WriteClip(path.c_str(), spec, &error)) << error;
+}
+
+TEST(ClipWorkerMemory, StaysFlatOverALongPlay) {
+    constexpr int kLong = 3000;
+    TempFolder temp;
+    const fs::path path = temp.File("long.avi");
+    ASSERT_NO_FATAL_FAILURE(WriteLongClip(path, kLong));
     auto clip = std::make_unique<ClipDecoder>();
     ASSERT_TRUE(clip->Open(path.c_str()));
     std::mutex mutex;
@@ -468,6 +526,57 @@ TEST(ClipWorkerMemory, StaysFlatOverALongPlay) {
 #endif
     const long frameKb = kSide * kSide * 4 / 1024;
     EXPECT_LT(ResidentKb() - afterHundred, 100 * frameKb);
+}
+
+// A request that a newer one replaces stops between two packets: frame 299
+// of a clip whose only key frame before it is frame 0, stopped after a few
+// packets, does no more work; asked again, it goes on from where it stopped.
+TEST(ClipStop, AStoppedRequestDoesNoMoreWork) {
+    TempFolder temp;
+    const fs::path path = temp.File("long.avi");
+    ASSERT_NO_FATAL_FAILURE(WriteLongClip(path, 300));
+    ClipDecoder clip;
+    ASSERT_TRUE(clip.Open(path.c_str()));
+    const long long opened = clip.PacketsDecoded();
+    int asked = 0;
+    clip.SetStopCheck([&asked] { return ++asked > 10; });
+    QImage image;
+    EXPECT_FALSE(clip.DecodeFrame(299, &image));
+    EXPECT_TRUE(image.isNull());
+    EXPECT_LE(clip.PacketsDecoded() - opened, 10);
+    clip.SetStopCheck([] { return false; });
+    ASSERT_TRUE(clip.DecodeFrame(299, &image));
+    EXPECT_LE(clip.PacketsDecoded() - opened, 300);
+}
+
+// A file cut short after it was opened: the first frame asked for past the
+// cut finds the file's new end, and from then on the frames past it fail
+// at once, without a packet read again; those before it still play.
+TEST(ClipShrunk, TheFramesPastTheCutFailOnce) {
+    TempFolder temp;
+    const fs::path path = temp.File("shrinking.avi");
+    ASSERT_NO_FATAL_FAILURE(WriteLongClip(path, 40));
+    const Bytes whole = ReadFile(path);
+    // The chunk of frame 20, a key frame every 300.
+    size_t cut = whole.find("movi");
+    for (int n = 0; n <= 20; ++n)
+        cut = whole.find("00dc", cut + 4);
+    ClipDecoder clip;
+    ASSERT_TRUE(clip.Open(path.c_str()));
+    ASSERT_EQ(clip.FrameCount(), 40);
+    QImage image;
+    ASSERT_TRUE(clip.DecodeFrame(5, &image));
+    fs::resize_file(path, cut);
+    const long long before = clip.PacketsDecoded();
+    EXPECT_FALSE(clip.DecodeFrame(30, &image));
+    EXPECT_EQ(clip.FramesHeld(), 20);
+    // One run on from frame 5, not again from the key frame.
+    EXPECT_LE(clip.PacketsDecoded() - before, 16);
+    const long long found = clip.PacketsDecoded();
+    for (int n : {31, 30, 39, 20, 25})
+        EXPECT_FALSE(clip.DecodeFrame(n, &image)) << n;
+    EXPECT_EQ(clip.PacketsDecoded(), found);
+    EXPECT_TRUE(clip.DecodeFrame(19, &image));
 }
 
 // Clips that fuzzing found, kept in the tests' data (and in the fuzzer's
