@@ -42,7 +42,7 @@ long long ClipSchedule::NextDelay(long long now) {
     return delay > 0 ? delay : 0;
 }
 
-int ClipSchedule::Advance(long long now) {
+long long ClipSchedule::DueStep(long long now) const {
     // The furthest step due by now: reached by doubling, then halving the
     // reach, as a long stall may pass over many passes of a repeating play.
     const auto due = [&](long long step) { return HasStep(step) && DueTime(step) <= now; };
@@ -55,6 +55,5 @@ int ClipSchedule::Advance(long long now) {
     for (; reach > 0; reach /= 2)
         if (due(step + reach))
             step += reach;
-    step_ = step;
-    return FrameOfStep(step_);
+    return step;
 }

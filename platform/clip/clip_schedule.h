@@ -27,7 +27,13 @@ class ClipSchedule {
     // Moves to the step due at `now` and returns its frame: the next step,
     // or the last of the later steps that are due already. Call it once
     // NextDelay has said a next step is there.
-    int Advance(long long now);
+    int Advance(long long now) {
+        MoveTo(DueStep(now));
+        return FrameOfStep(step_);
+    }
+    // The step Advance would move to, without moving.
+    long long DueStep(long long now) const;
+    void MoveTo(long long step) { step_ = step; }
 
   private:
     FrameTimes times_;

@@ -303,11 +303,13 @@ void ClipWidget::ShowNextStep() {
 }
 
 void ClipWidget::StepTaken(bool made, const QRegion& changed) {
-    // The step whose picture was made is shown; behind schedule, the steps
-    // whose time has gone since are passed over, so the next picture asked
-    // for is one that is due next and the lag never builds.
+    // The step whose picture was made is shown. Behind schedule, the steps
+    // whose time has gone since are passed over: the next picture asked for
+    // is that of the step due now, so the lag never builds, and a play's
+    // last step is always asked for, as its frame is the one that stays.
     const int frame = askedFrame_;
-    schedule_.Advance(NowMicroseconds());
+    const long long shown = schedule_.CurrentStep() + 1;
+    schedule_.MoveTo(std::max(shown, schedule_.DueStep(NowMicroseconds()) - 1));
     // A frame that fails to decode is passed over; the one before stays.
     if (made)
         ShowTaken(frame, changed, true);

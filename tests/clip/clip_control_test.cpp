@@ -17,7 +17,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -183,6 +185,19 @@ TEST_F(ClipControlTest, PlaysInOrderAtTheClipsRateAndRepeats) {
     EXPECT_LT(elapsed, 30000);
     QTest::qWait(400);
     EXPECT_EQ(ShownFrame(control_), 5); // the play is over: the last frame stays
+}
+
+// Behind schedule a play passes over the frames whose time has gone, but
+// never its last one: that is the frame that stays.
+TEST_F(ClipControlTest, APlayBehindScheduleStillEndsOnItsLastFrame) {
+    ASSERT_TRUE(Open(Clip(ClipCodec::Rle8, 200, 1000, 50)));
+    ASSERT_TRUE(PlayClip(Control(), 0, kClipLastFrame, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ShownFrame(control_) >= 1; }, 10000));
+    // The interface held for longer than the rest of the play: every step is due.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return control_->accessibleDescription() == "frame 199 (frames 0 to 199)"; }, 10000))
+        << control_->accessibleDescription().toStdString();
 }
 
 TEST_F(ClipControlTest, StopKeepsTheFrameShown) {
