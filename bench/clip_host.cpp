@@ -22,9 +22,13 @@ Window ClipHost::Control() const {
     return AsWindow(control_);
 }
 
-void ClipHost::Settle() const {
+bool ClipHost::Waiting() const {
     auto* clip = dynamic_cast<ClipWidget*>(control_);
-    while (clip != nullptr && clip->Waiting())
+    return clip != nullptr && clip->Waiting();
+}
+
+void ClipHost::Settle() const {
+    while (Waiting())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 

@@ -15,6 +15,9 @@ class ClipHost {
 
     Window Control() const;
     QWidget* ControlWidget() const { return control_; }
+    // Whether the frame the control was asked to show alone, or the first
+    // of a play, is still being made on its own thread.
+    bool Waiting() const;
     // Runs the event loop until the frame the control was asked to show
     // (made on its own thread) is shown.
     void Settle() const;

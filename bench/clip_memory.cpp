@@ -1,7 +1,8 @@
 // Memory while the animation control plays a clip from its first frame to
 // its last: the resident size once the first frame shows, and the peak while
 // playing. Prints one line:
-//   frames=N frame_bytes=B start_kb=S peak_kb=P
+//   frames=N frame_bytes=B start_kb=S peak_kb=P last_shown=L
+// (L: the frame shown when the play was over).
 // Usage: bench_clip_memory CLIP.AVI (on the offscreen platform).
 #include "bench/clip_host.h"
 #include "bench/clip_shape.h"
@@ -69,6 +70,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_clip_memory: the clip does not play\n");
         return 1;
     }
+    // Until the last frame shows, or, should the play end on another (behind
+    // schedule at its end), two seconds after the play's length.
+    const long long length_ms = 1000LL * shape.frames * shape.rate.den / shape.rate.num;
+    QTimer::singleShot(static_cast<int>(length_ms + 2000), [] { QApplication::quit(); });
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (PaintedFrameNumber(host.ControlWidget()) == last)
@@ -77,7 +82,8 @@ int main(int argc, char** argv) {
     watch.start(20);
     QApplication::exec();
 
-    std::printf("frames=%d frame_bytes=%d start_kb=%ld peak_kb=%ld\n", shape.frames,
-                shape.width * shape.height * 4, start, StatusKb("VmHWM"));
+    std::printf("frames=%d frame_bytes=%d start_kb=%ld peak_kb=%ld last_shown=%d\n", shape.frames,
+                shape.width * shape.height * 4, start, StatusKb("VmHWM"),
+                PaintedFrameNumber(host.ControlWidget()));
     return 0;
 }

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_clip_seek: frame %d of %s does not show\n", frame, argv[1]);
         return 1;
     }
+    host.Settle(); // the frame is made on the control's own thread
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     return 0;
 }

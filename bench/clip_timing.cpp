@@ -5,7 +5,8 @@
 // counts; one never shown is late by its whole slot (until the next frame
 // was due). Runs on the platform it is given (an X server for the table).
 //   bench_clip_timing CLIP.AVI
-// Prints one line: frames=N shown=S median_us=M p99_us=P max_us=X
+// Prints one line: frames=N shown=S median_us=M p99_us=P max_us=X first_us=F
+// (F: from the play asked for to its first frame taken).
 #include "bench/clip_host.h"
 #include "bench/clip_shape.h"
 #include "bench/frame_number.h"
@@ -42,10 +43,11 @@ long long FrameTime(const ClipShape& shape, int n) {
     return av_rescale(n, 1000000LL * shape.rate.den, shape.rate.num);
 }
 
-// A play: when it started and when each frame first became visible (-1 for
+// A play: when it started (its first frame taken from the control's
+// thread, -1 until then) and when each frame first became visible (-1 for
 // never).
 struct PlayLog {
-    long long start = 0;
+    long long start = -1;
     std::vector<long long> visible;
     void Note(int frame, long long time) {
         if (frame >= 0 && frame < static_cast<int>(visible.size()) && visible[frame] < 0)
@@ -53,13 +55,16 @@ struct PlayLog {
     }
 };
 
-// The control paints and its window flushes inside a timer's event (a
-// synchronous repaint) or the window's update request. Both are delivered
-// here; once one has painted the control, the watch waits for the X server,
-// stamps the time and reads which frame the flushed pixels show.
+// The control paints and its window flushes inside a timer's event or the
+// word of its thread that a late frame is made (a synchronous repaint both),
+// or the window's update request. All are delivered here; once one has
+// painted the control, the watch waits for the X server, stamps the time
+// and reads which frame the flushed pixels show. The play's schedule starts
+// as the control takes its first frame, inside the word that it is made.
 class VisibleWatch : public QObject {
   public:
-    VisibleWatch(QWidget* control, PlayLog* log) : control_(control), log_(log) {
+    VisibleWatch(const ClipHost& host, PlayLog* log)
+        : host_(host), control_(host.ControlWidget()), log_(log) {
         qApp->installEventFilter(this);
     }
     ~VisibleWatch() override { qApp->removeEventFilter(this); }
@@ -71,13 +76,17 @@ class VisibleWatch : public QObject {
         }
         const bool delivers =
             (event->type() == QEvent::Timer && qobject_cast<QTimer*>(object)) ||
+            (event->type() == QEvent::MetaCall && object == control_) ||
             (event->type() == QEvent::UpdateRequest && object == control_->window());
         if (!delivers || inside_)
             return false;
+        const bool waiting = host_.Waiting();
         inside_ = true;
         painted_ = false;
         object->event(event);
         inside_ = false;
+        if (waiting && !host_.Waiting() && log_->start < 0)
+            log_->start = NowMicroseconds();
         if (painted_) {
             WaitForXServer();
             log_->Note(PaintedFrameNumber(control_), NowMicroseconds());
@@ -86,6 +95,7 @@ class VisibleWatch : public QObject {
     }
 
   private:
+    const ClipHost& host_;
     QWidget* control_;
     PlayLog* log_;
     bool inside_ = false;
@@ -124,16 +134,23 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         WaitForXServer();
     }
+    long long asked = 0; // when the play was asked for
     {
-        VisibleWatch watch(host.ControlWidget(), &log);
+        VisibleWatch watch(host, &log);
         if (!PlayClip(host.Control(), 0, shape.frames - 1, 1)) {
             std::fprintf(stderr, "bench_clip_timing: the control cannot play %s\n", argv[1]);
             return 1;
         }
-        log.start = NowMicroseconds(); // the control's schedule starts as PlayClip returns
+        // The control's schedule starts once frame 0 is made on its own
+        // thread and taken (the watch stamps it), not as PlayClip returns.
+        asked = NowMicroseconds();
         const long long end = FrameTime(shape, shape.frames) + 300000;
         QTimer::singleShot(static_cast<int>(end / 1000), [] { QApplication::quit(); });
         QApplication::exec();
+    }
+    if (log.start < 0) {
+        std::fprintf(stderr, "bench_clip_timing: the play of %s never started\n", argv[1]);
+        return 1;
     }
     // Frame 0 shows as play starts; every later frame has a deadline, and one
     // never shown is late until the next was due.
@@ -149,7 +166,8 @@ int main(int argc, char** argv) {
         }
     }
     std::sort(lateness.begin(), lateness.end());
-    std::printf("frames=%d shown=%d median_us=%lld p99_us=%lld max_us=%lld\n", shape.frames - 1,
-                shown, Percentile(lateness, 0.5), Percentile(lateness, 0.99), lateness.back());
+    std::printf("frames=%d shown=%d median_us=%lld p99_us=%lld max_us=%lld first_us=%lld\n",
+                shape.frames - 1, shown, Percentile(lateness, 0.5), Percentile(lateness, 0.99),
+                lateness.back(), log.start - asked);
     return 0;
 }

@@ -341,6 +341,9 @@ def measure_memory(bin_dir, clip_dir, env, repetitions):
     for _ in range(repetitions):
         for clip, into in (("long-rle8.avi", long_growth), ("short-rle8.avi", short_growth)):
             f = run_line([program, os.path.join(clip_dir, clip)], env)
+            if f["last_shown"] != f["frames"] - 1:
+                print(f"bench: note: {clip}: the play ended on frame {f['last_shown']:.0f}, "
+                      f"not on its last ({f['frames'] - 1:.0f})", file=sys.stderr)
             into.append((f["peak_kb"] - f["start_kb"]) * 1024 / f["frame_bytes"])
     return [Row("Clips: memory while playing 10 000 frames (320 × 240)",
                 "peak above the first frame shown", "frames", long_growth, short_growth,

@@ -285,12 +285,17 @@ int main(int argc, char** argv) {
         close(clicker.input);
         clicker.input = -1;
         pressed = Now();
-        int status = 0;
-        if (!written || waitpid(clicker.pid, &status, 0) != clicker.pid || status != 0) {
+        if (!written) {
             std::fprintf(stderr, "bench_screen_play: xdotool cannot click Play\n");
             return end(1);
         }
     }
+    // xdotool is reaped once reading is over: its exit may come after the
+    // first frames of the play have shown.
+    const auto clicked = [&] {
+        int status = 0;
+        return !demo || (waitpid(clicker.pid, &status, 0) == clicker.pid && status == 0);
+    };
 
     std::vector<long long> seen(static_cast<size_t>(std::max(frames, 1)), -1);
     double cpuFirst = -1, cpuLast = -1;
@@ -316,6 +321,10 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     cpuLast = CpuSeconds(pid);
+    if (!clicked()) {
+        std::fprintf(stderr, "bench_screen_play: xdotool cannot click Play\n");
+        return end(1);
+    }
     std::printf("started=%lld window=%lld pressed=%lld cpu_first_s=%.4f cpu_last_s=%.4f seen=",
                 started, shown, pressed, cpuFirst, cpuLast);
     bool any = false;
