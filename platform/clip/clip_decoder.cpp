@@ -178,8 +178,11 @@ constexpr ListedCodec kListedCodecs[] = {
 const char* DecoderNames() {
     static const std::string names = [] {
         std::string list;
-        for (const ListedCodec& codec : kListedCodecs)
-            list += (list.empty() ? "" : ",") + std::string(codec.decoder);
+        for (const ListedCodec& codec : kListedCodecs) {
+            if (!list.empty())
+                list += ',';
+            list += codec.decoder;
+        }
         return list;
     }();
     return names.c_str();
