@@ -89,19 +89,14 @@ const char* CellText(long tag, int number) {
     return cellText;
 }
 
-// Whether the last address edited in place was refused.
-bool editRefused = false;
-
 // An address edited in place is checked as Add House checks it; a refused
 // one leaves the house as it was and is handed back to the editor (false).
 bool StoreEditedAddress(long tag, const char* edited) {
-    editRefused = false;
     if (!IsHouseTag(tag))
         return true;
     char address[kAddressSize];
     CopyField(address, kAddressSize, edited);
     if (const char* message = CheckTypedText(TypedText::Address, address)) {
-        editRefused = true;
         ShowError(appState.mainWindow, message);
         return false;
     }
@@ -216,9 +211,7 @@ void LV_SetView(Window list, int command) {
 }
 
 bool LV_CommitEdit(Window list) {
-    editRefused = false;
-    CommitListEdit(list);
-    return !editRefused;
+    return CommitListEdit(list);
 }
 
 void LV_DeleteHouseRow(Window list, int house) {

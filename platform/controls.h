@@ -179,7 +179,8 @@ bool SortListRows(Window list, ListCompare compare, long column);
 // (never half a character), as a field with a text limit does.
 void SetListEditLimit(Window list, int bytes);
 // Ends an in-place edit that is open as Enter would: the owner hears
-// ListLabelEdited before this returns. false when no edit was open.
+// ListLabelEdited before this returns. false when the owner refused the
+// text; true when it took it, or when no edit was open.
 bool CommitListEdit(Window list);
 ListMode GetListMode(Window list);
 void SetListMode(Window list, ListMode mode);

@@ -294,6 +294,7 @@ ListViewWidget::ListViewWidget(QWidget* parent, ListMode mode, ListStyle style)
                 this,
                 [this, tag, bytes] {
                     const bool refused = TellLabelEdited(tag, &bytes);
+                    editRefused_ = refused;
                     model_->RefreshTexts();
                     // The edited row may now stand out of the sorted order.
                     header_->SetSortColumn(-1);
@@ -522,10 +523,11 @@ void ListViewWidget::FitColumns() {
 bool ListViewWidget::CommitEdit() {
     auto* view = dynamic_cast<EditCommitter*>(CurrentView());
     if (view == nullptr || !view->CommitOpenEditor())
-        return false;
+        return true;
     // The owner hears of the edit now, not on the loop's next turn.
+    editRefused_ = false;
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    return true;
+    return !editRefused_;
 }
 
 void ListViewWidget::ScrollToSelection() {
@@ -671,7 +673,7 @@ void SetListMode(Window list, ListMode mode) {
 
 bool CommitListEdit(Window list) {
     ListViewWidget* view = AsList(list);
-    return view != nullptr && view->CommitEdit();
+    return view == nullptr || view->CommitEdit();
 }
 
 void SetListEditLimit(Window list, int bytes) {

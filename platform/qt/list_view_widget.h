@@ -42,7 +42,8 @@ class ListViewWidget : public QWidget {
     // Asks the owner for a cell's text, as drawing does.
     QByteArray AskCellText(long tag, int column);
     // Ends an open in-place edit as Enter would; the owner has heard of it
-    // when this returns. false when no edit was open.
+    // when this returns. false when the owner refused the text; true when it
+    // took it, or when no edit was open.
     bool CommitEdit();
     // Tells the owner of an in-place edit; null text: the edit was cancelled.
     // Whether the owner refused the text.
@@ -61,6 +62,7 @@ class ListViewWidget : public QWidget {
     ListStyle style_;
     int editLimit_ = -1;
     bool fitPending_ = false;
+    bool editRefused_ = false; // the owner's answer to the last edit it heard of
     ListModel* model_;
     QStackedWidget* stack_;
     QListView* icons_ = nullptr;
