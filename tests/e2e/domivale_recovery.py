@@ -31,9 +31,11 @@ def copies(workdir):
 
 def add_city(x, main, name, title):
     main.focus()
+    x.wait_keyboard(main.title())
     x.key("alt+o", "d")
     dialog = x.wait_window("Add a new city to the listing")
     dialog.focus()
+    x.wait_keyboard("Add a new city to the listing")
     x.type(name)
     x.key("Return")
     x.wait_window_gone("Add a new city to the listing")
@@ -45,9 +47,11 @@ def recover_and_save(workdir, domivale, listing, title, city):
             keep_screen_on_failure(x, workdir):
         box = x.wait_window(QUESTION_CAPTION)
         box.focus()
+        x.wait_keyboard(QUESTION_CAPTION)  # a key typed sooner may be lost
         x.key("Return")  # Recover
         main = x.wait_window(title + "*")
         main.focus()
+        x.wait_keyboard(title + "*")
         x.key("ctrl+s")
         wait_until('the title "%s"' % title, lambda: main.title() == title)
         with open(listing, "rb") as f:
