@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/qt/qt_support.h"
+#include "tests/support/stray_modals.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ std::vector<ModalScript*> liveScripts;
 
 ModalScript::ModalScript() {
     liveScripts.push_back(this);
+    CountModalScript(+1);
     timer_.setInterval(5);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
     timer_.start();
@@ -116,6 +118,7 @@ ModalScript::ModalScript() {
 ModalScript::~ModalScript() {
     timer_.stop();
     std::erase(liveScripts, this);
+    CountModalScript(-1);
 }
 
 ModalScript& ModalScript::Answer(const QString& button) {
