@@ -6,9 +6,10 @@
 class QAccessibleInterface;
 class QString;
 
-// The accessibility bus answers the choice of every list view (its Selection
-// interface) from then on. Cheap, and does nothing until Qt's bridge is on
-// the bus; call it again whenever the focus moves.
+// From then on the accessibility bus answers the choice of every list view
+// (its Selection interface), which Qt 6.4's bridge does not; a later Qt's
+// does, and this does nothing. Cheap, and does nothing until the bridge is on
+// the bus: call it again whenever the focus moves.
 void AnswerListChoiceOnBus();
 
 // Tells screen readers that a state of `object` was set or cleared
