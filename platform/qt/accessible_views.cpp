@@ -6,6 +6,7 @@
 
 #include "platform/qt/accessible_header.h"
 #include "platform/qt/accessible_parts.h"
+#include "platform/qt/atspi_bridge.h"
 
 #include <QAbstractItemModel>
 #include <QAccessible>
@@ -204,6 +205,7 @@ class FocusedItemAnnouncer : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusIn && QAccessible::isActive()) {
+            AnswerListChoiceOnBus();
             auto* view = qobject_cast<QAbstractItemView*>(watched);
             // A header says its own column (HeaderAccessible).
             if (view != nullptr && qobject_cast<QHeaderView*>(view) == nullptr) {
@@ -264,6 +266,11 @@ void AnnounceExpansion(QTreeView* tree, const QModelIndex& index) {
     QAccessibleStateChangeEvent event(tree, changed);
     event.setChild(child);
     QAccessible::updateAccessibility(&event); // the item's state tells which
+    // Qt's bridge passes this state on to no screen reader: say it on the
+    // bus, of the item's cell as the focus events name it.
+    QAccessibleInterface* described = QAccessible::queryAccessibleInterface(tree);
+    SendStateChangeOnBus(described->child(child), QStringLiteral("expanded"),
+                         tree->isExpanded(index.siblingAtColumn(0)));
 }
 
 void InstallAccessibleViews() {

@@ -10,7 +10,10 @@ reads the icon and list views as one item per house, finds nothing of the
 hidden report, and hears (from the focus events) the current row when Tab
 comes into the list, the next house when Right moves on, the chosen house
 when Remove House opens, and the name of the address editor that F2 opens.
-No unnamed pane stands between a window and its controls.
+Opening and closing the tree's root is heard of the root as "expanded".
+Remove House's list tells which house is chosen and takes another choice,
+which Enter then removes. No unnamed pane stands between a window and its
+controls.
 
 usage: domivale_accessible_tree.py WORKDIR DOMIVALE SAMPLE
 """
@@ -90,19 +93,25 @@ def expect(what, got, wanted):
 
 class FocusEvents:
     """The objects that took the focus, as (role, name), in the order the
-    program told of them."""
+    program told of them; and the items opened or closed, as (role, name, 1
+    or 0)."""
 
     def __init__(self):
         import pyatspi
         self.seen = []
-        pyatspi.Registry.registerEventListener(self._heard, "object:state-changed:focused")
+        self.expanded = []
+        pyatspi.Registry.registerEventListener(self._heard, "object:state-changed:focused",
+                                                "object:state-changed:expanded")
 
     def _heard(self, event):
-        if event.detail1 == 1:
-            try:
-                self.seen.append((event.source.getRoleName(), event.source.name))
-            except Exception:  # the object went before it could be read
-                self.seen.append(("gone", ""))
+        try:
+            source = (event.source.getRoleName(), event.source.name)
+        except Exception:  # the object went before it could be read
+            source = ("gone", "")
+        if event.type == "object:state-changed:expanded":
+            self.expanded.append(source + (event.detail1,))
+        elif event.detail1 == 1:
+            self.seen.append(source)
 
     def pump(self, seconds=0.5):
         from gi.repository import GLib
@@ -117,6 +126,7 @@ class FocusEvents:
         """The focus events that the keys bring, once they have settled."""
         self.pump(0.2)
         self.seen.clear()
+        self.expanded.clear()
         x.key(*keys)
         self.pump(0.8)
         return list(self.seen)
@@ -163,6 +173,46 @@ def check_item_views(x, app, events, houses):
     x.key("ctrl+4")
     wait_until("the report back",
                lambda: [n.getRoleName() for n in views_named_houses(main)] == ["tree"])
+
+
+def check_expansion(x, events):
+    """Right opens the tree's root, Left closes it and Right opens it again:
+    each is heard of the root."""
+    for key, expanded in (("Right", 1), ("Left", 0), ("Right", 1)):
+        events.after(x, key)
+        expect("what %s tells of the root" % key, events.expanded,
+               [("table cell", "For Sale", expanded)])
+
+
+def chosen_houses(houses):
+    choice = houses.querySelection()
+    return [choice.getSelectedChild(i).name for i in range(choice.nSelectedChildren)]
+
+
+def check_remove_house_choice(x, app):
+    """Remove House's list says which house is chosen and which entries are;
+    choosing the second entry through it is the dialog's choice, which Enter
+    removes."""
+    dialog = wait_until("the Remove House dialog's accessible",
+                        lambda: find_window(app, "Remove a house from the listing"))
+    houses = next(n for n in descendants(dialog) if n.getRoleName() == "list")
+    try:
+        choice = houses.querySelection()
+    except NotImplementedError:
+        raise Failure("Remove House's list answers no Selection interface")
+    expect("the houses chosen as Remove House opens", chosen_houses(houses), HARBORVIEW[:1])
+    expect("which entries are chosen", [choice.isChildSelected(i) for i in range(2)],
+           [True, False])
+    expect("choosing the second entry", choice.selectChild(1), True)
+    expect("the houses chosen then", chosen_houses(houses), HARBORVIEW[1:])
+    x.key("Return")
+    x.wait_window_gone("Remove a house from the listing")
+    main = app.getChildAtIndex(0)
+    wait_until("the status bar after the removal", lambda: "Number of houses:  1" in [
+        n.name for n in descendants(main) if n.getRoleName() == "label" and shown(n)])
+    left = [n.name for n in descendants(main) if n.getRoleName() == "table cell"
+            and n.name in HARBORVIEW and shown(n)]
+    expect("the houses left in the report", left, HARBORVIEW[:1])
 
 
 def check_main_window(app):
@@ -230,8 +280,9 @@ def scenario(workdir, args):
                 x.type(listing)
                 x.key("Return")
                 wait_until("the opened listing", lambda: main.title() != "Domivale Sample")
+                check_expansion(x, events)
                 # The top city, the sample's last: Harborview, with two houses.
-                x.key("Right", "Down")
+                x.key("Down")
                 expect("what Tab into the list announces",
                        last_focus("Tab", events.after(x, "Tab")), ("table cell", HARBORVIEW[0]))
                 x.key("space")
@@ -245,8 +296,7 @@ def scenario(workdir, args):
                 x.wait_window("Remove a house from the listing")
                 expect("the house Remove House opens on", last_focus("Delete", remove),
                        ("list item", HARBORVIEW[0]))
-                x.key("Escape")
-                x.wait_window_gone("Remove a house from the listing")
+                check_remove_house_choice(x, app)
 
                 x.key("alt+Return")
                 x.wait_window("House Listing Properties")
