@@ -1,5 +1,6 @@
 // Open and Save As, driven as a user does: a name typed into the dialog's
 // file-name field, then Enter.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/file_dialog.h"
@@ -207,7 +209,7 @@ TEST(PdlgFileDialog, TheFolderViewsColumnsShowWhole) {
             ASSERT_NE(dialog, nullptr);
             auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
             ASSERT_NE(view, nullptr);
-            auto* model = qobject_cast<QFileSystemModel*>(view->model());
+            auto* model = dialog->findChild<QFileSystemModel*>();
             ASSERT_NE(model, nullptr);
             QModelIndex file;
             ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -262,6 +264,135 @@ TEST(PdlgFileDialog, SaveAsReplacesAnExistingFileWithoutAsking) {
     EXPECT_TRUE(script.Messages().isEmpty()) << script.Messages().join('|').toStdString();
     EXPECT_STREQ(save.path, QFile::encodeName(QtFile(dir, "homes.txt")).constData());
     EXPECT_STREQ(save.title, "homes.txt");
+}
+
+// The folder view the dialog shows (the list or the details) and the row
+// that shows `name` in its folder, once the folder is read.
+struct FolderRow {
+    QAbstractItemView* view = nullptr;
+    QModelIndex index;
+};
+
+FolderRow WaitForRow(QFileDialog* dialog, const QString& name) {
+    FolderRow found;
+    for (auto* view : dialog->findChildren<QAbstractItemView*>())
+        if (view->isVisible() &&
+            (view->objectName() == "listView" || view->objectName() == "treeView"))
+            found.view = view;
+    if (found.view == nullptr) {
+        ADD_FAILURE() << "no folder view";
+        return found;
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QAbstractItemModel* model = found.view->model();
+        const QModelIndex folder = found.view->rootIndex();
+        for (int row = 0; row < model->rowCount(folder); ++row)
+            if (model->index(row, 0, folder).data().toString() == name)
+                found.index = model->index(row, 0, folder);
+        return found.index.isValid();
+    })) << name.toStdString()
+        << " is not listed";
+    return found;
+}
+
+QStringList ListedNames(const FolderRow& row) {
+    QStringList names;
+    const QAbstractItemModel* model = row.view->model();
+    for (int at = 0; at < model->rowCount(row.view->rootIndex()); ++at)
+        names << model->index(at, 0, row.view->rootIndex()).data().toString();
+    return names;
+}
+
+void ClickDialogButton(QFileDialog* dialog, const QString& label) {
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->isVisible() && button->text().remove('&') == label) {
+            EXPECT_TRUE(button->isEnabled()) << label.toStdString();
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    ADD_FAILURE() << "no button " << label.toStdString();
+}
+
+// The toolkit leaves out of its folder model every name that is no valid
+// UTF-8 (a Latin-1 "caf\xe9.txt"); the dialog lists such a file all the
+// same, its undecodable byte shown as U+FFFD, and hands back its real bytes
+// however it is chosen. Such a folder is listed but cannot be gone into.
+TEST(PdlgFileDialog, ANameThatIsNoUtf8IsListedAndChosenAsItsBytes) {
+    TempFolder dir;
+    const std::string latin1 = "caf\xe9.txt";
+    WriteFile(dir.File("homes.txt"), "0\n0\n");
+    WriteFile(dir.File(latin1), "0\n0\n");
+    WriteFile(dir.File("men\xfa.doc"), "x"); // not of the chosen type
+    ASSERT_TRUE(std::filesystem::create_directory(dir.File("d\xe9p")));
+    const QString shown = QString::fromUtf8("caf\uFFFD.txt");
+    enum class Way { ClickAndOpen, DoubleClick, Enter };
+    for (Way way : {Way::ClickAndOpen, Way::DoubleClick, Way::Enter}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        Request open(QtPath(dir), "Open a File", "*.txt", kOpenOptions);
+        QStringList listed;
+        Qt::ItemFlags folderFlags;
+        ModalScript script;
+        script.Then([&](QWidget* modal) {
+            QFileDialog* dialog = AsFileDialog(modal);
+            ASSERT_NE(dialog, nullptr);
+            const FolderRow file = WaitForRow(dialog, shown);
+            const FolderRow folder = WaitForRow(dialog, QString::fromUtf8("d\uFFFDp"));
+            ASSERT_TRUE(file.index.isValid() && folder.index.isValid());
+            folderFlags = folder.index.flags();
+            listed = ListedNames(file);
+            switch (way) {
+            case Way::ClickAndOpen:
+                ClickIndex(file.view, file.index);
+                EXPECT_EQ(dialog->findChild<QLineEdit*>("fileNameEdit")->text(), shown);
+                ClickDialogButton(dialog, "Open");
+                break;
+            case Way::DoubleClick:
+                file.view->scrollTo(file.index);
+                QTest::mouseDClick(file.view->viewport(), Qt::LeftButton, {},
+                                   file.view->visualRect(file.index).center());
+                break;
+            case Way::Enter:
+                ClickIndex(file.view, file.index);
+                QTest::keyClick(file.view, Qt::Key_Return);
+                break;
+            }
+        });
+        ASSERT_TRUE(RunOpenFileDialog(open.request));
+        EXPECT_TRUE(script.Messages().isEmpty()) << script.Messages().join('|').toStdString();
+        EXPECT_FALSE(folderFlags & Qt::ItemIsEnabled);
+        ASSERT_FALSE(listed.isEmpty());
+        EXPECT_EQ(listed.first(), "homes.txt") << "added after the folder's own entries";
+        listed.sort();
+        EXPECT_EQ(listed, QStringList({shown, QString::fromUtf8("d\uFFFDp"), "homes.txt"}));
+        EXPECT_STREQ(open.path, dir.File(latin1).c_str());
+        EXPECT_STREQ(open.title, latin1.c_str());
+    }
+}
+
+// Save As over such a file asks first, as over any other.
+TEST(PdlgFileDialog, SaveAsOverANameThatIsNoUtf8AsksFirst) {
+    TempFolder dir;
+    const std::string latin1 = "caf\xe9.txt";
+    WriteFile(dir.File(latin1), "old");
+    const QString shown = QString::fromUtf8("caf\uFFFD.txt");
+    Request save(QtPath(dir), "Save File As", "txt", kConfirmReplace);
+    bool stayedOpen = false;
+    ModalScript script;
+    script.Answer("No").Answer("Yes").Then([&](QWidget* modal) {
+        QFileDialog* dialog = AsFileDialog(modal);
+        ASSERT_NE(dialog, nullptr);
+        const FolderRow file = WaitForRow(dialog, shown);
+        ASSERT_TRUE(file.index.isValid());
+        ClickIndex(file.view, file.index);
+        ClickDialogButton(dialog, "Save");
+        stayedOpen = dialog->isVisible();
+        ClickDialogButton(dialog, "Save");
+    });
+    ASSERT_TRUE(RunSaveFileDialog(save.request));
+    EXPECT_TRUE(stayedOpen) << "No keeps the dialog open";
+    EXPECT_EQ(script.Messages(),
+              QStringList(2, shown + " already exists.\nDo you want to replace it?"));
+    EXPECT_STREQ(save.path, dir.File(latin1).c_str());
 }
 
 TEST(PdlgFileDialog, APathTooLongForTheBufferFailsWithBufferTooSmall) {
