@@ -157,7 +157,8 @@ bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
 void FileDialog::ListUndecodableNames() {
     names_ = new UndecodableNamesModel(this);
     setProxyModel(names_);
-    connect(this, &QFileDialog::filterSelected, names_, &UndecodableNamesModel::Refilter);
+    connect(this, &QFileDialog::filterSelected, names_, &UndecodableNamesModel::Refresh);
+    connect(this, &QFileDialog::directoryEntered, names_, &UndecodableNamesModel::Refresh);
     for (const char* name : {"listView", "treeView"}) {
         auto* view = findChild<QAbstractItemView*>(QLatin1String(name));
         if (view == nullptr)

@@ -62,26 +62,19 @@ const UndecodableNamesModel::Entry* UndecodableNamesModel::EntryAt(const QModelI
     return &folder->entries[static_cast<size_t>(folder->listed[static_cast<size_t>(at)])];
 }
 
-// Reads the names that do not decode. Each shows with U+FFFD for what does
-// not decode, which reads as the name it is ("caf\uFFFD.txt"); where that is
-// taken (by a name holding U+FFFD itself, or by another such name), with
-// \xHH escapes; a name whose both forms are taken is left out, so that a
-// shown name always means one file.
-UndecodableNamesModel::Folder* UndecodableNamesModel::Added(const QModelIndex& sourceParent) const {
-    QFileSystemModel* files = Files();
-    if (!sourceParent.isValid() || files == nullptr || !files->isDir(sourceParent))
-        return nullptr;
-    for (const auto& folder : folders_)
-        if (folder->source == sourceParent)
-            return folder.get();
-    auto folder = std::make_unique<Folder>();
-    folder->source = sourceParent;
-    folder->path = files->filePath(sourceParent);
-    std::unique_ptr<DIR, DirCloser> dir(::opendir(QFile::encodeName(folder->path).constData()));
+// The entries of a folder whose names do not decode. Each shows with U+FFFD
+// for what does not decode, which reads as the name it is ("caf\uFFFD.txt");
+// where that is taken (by a name holding U+FFFD itself, or by another such
+// name), with \xHH escapes; a name whose both forms are taken is left out,
+// so that a shown name always means one file.
+std::vector<UndecodableNamesModel::Entry> UndecodableNamesModel::ReadEntries(const QString& path) {
+    std::vector<Entry> entries;
+    std::unique_ptr<DIR, DirCloser> dir(::opendir(QFile::encodeName(path).constData()));
+    if (dir == nullptr)
+        return entries;
     QSet<QString> taken;
     std::vector<QByteArray> undecodable;
-    for (const dirent* entry = dir ? ::readdir(dir.get()) : nullptr; entry != nullptr;
-         entry = ::readdir(dir.get())) {
+    while (const dirent* entry = ::readdir(dir.get())) {
         const QByteArray name(entry->d_name);
         if (!Decodes(name))
             undecodable.push_back(name);
@@ -104,8 +97,23 @@ UndecodableNamesModel::Folder* UndecodableNamesModel::Added(const QModelIndex& s
         entry.size = static_cast<qint64>(info.st_size);
         entry.modified = QDateTime::fromMSecsSinceEpoch(
             static_cast<qint64>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000);
-        folder->entries.push_back(entry);
+        entries.push_back(entry);
     }
+    return entries;
+}
+
+// Read on first use: the views ask for the folders they show.
+UndecodableNamesModel::Folder* UndecodableNamesModel::Added(const QModelIndex& sourceParent) const {
+    QFileSystemModel* files = Files();
+    if (!sourceParent.isValid() || files == nullptr || !files->isDir(sourceParent))
+        return nullptr;
+    for (const auto& folder : folders_)
+        if (folder->source == sourceParent)
+            return folder.get();
+    auto folder = std::make_unique<Folder>();
+    folder->source = sourceParent;
+    folder->path = files->filePath(sourceParent);
+    folder->entries = ReadEntries(folder->path);
     folder->listed = Listed(*folder);
     folders_.push_back(std::move(folder));
     return folders_.back().get();
@@ -147,7 +155,7 @@ std::vector<int> UndecodableNamesModel::Listed(const Folder& folder) const {
     return listed;
 }
 
-void UndecodableNamesModel::Refilter() {
+void UndecodableNamesModel::Refresh() {
     for (const auto& folder : folders_) {
         if (!folder->source.isValid())
             continue;
@@ -158,6 +166,7 @@ void UndecodableNamesModel::Refilter() {
             folder->listed.clear();
             endRemoveRows();
         }
+        folder->entries = ReadEntries(folder->path);
         std::vector<int> listed = Listed(*folder);
         if (listed.empty())
             continue;

@@ -27,8 +27,9 @@ class UndecodableNamesModel : public QIdentityProxyModel {
     // The real name of the file (not folder) shown as `shown` in `folder`,
     // as the folder model names that folder; empty when there is none.
     QByteArray FileNameBytes(const QString& folder, const QString& shown) const;
-    // Applies the folder model's name filters again, after they changed.
-    void Refilter();
+    // Reads the folders again and applies the folder model's filters anew:
+    // after they changed, and when the dialog goes into a folder.
+    void Refresh();
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -42,6 +43,12 @@ class UndecodableNamesModel : public QIdentityProxyModel {
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
+    // Searched here, not in the folder model, which lacks the added entries
+    // (the views' type-ahead search uses it).
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                          Qt::MatchFlags flags) const override {
+        return QAbstractItemModel::match(start, role, value, hits, flags);
+    }
 
   private:
     struct Entry {
@@ -58,6 +65,7 @@ class UndecodableNamesModel : public QIdentityProxyModel {
         std::vector<int> listed; // entries passing the filters, in their order
     };
 
+    static std::vector<Entry> ReadEntries(const QString& path);
     QFileSystemModel* Files() const;
     // The folder an added entry belongs to; null for every other index.
     Folder* FolderOf(const QModelIndex& index) const;

@@ -2,6 +2,7 @@
 // file-name field, then Enter.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -285,10 +286,9 @@ FolderRow WaitForRow(QFileDialog* dialog, const QString& name) {
     }
     EXPECT_TRUE(QTest::qWaitFor([&] {
         const QAbstractItemModel* model = found.view->model();
-        const QModelIndex folder = found.view->rootIndex();
-        for (int row = 0; row < model->rowCount(folder); ++row)
-            if (model->index(row, 0, folder).data().toString() == name)
-                found.index = model->index(row, 0, folder);
+        const QModelIndexList hits = model->match(model->index(0, 0, found.view->rootIndex()),
+                                                  Qt::DisplayRole, name, 1, Qt::MatchExactly);
+        found.index = hits.value(0);
         return found.index.isValid();
     })) << name.toStdString()
         << " is not listed";
@@ -367,6 +367,33 @@ TEST(PdlgFileDialog, ANameThatIsNoUtf8IsListedAndChosenAsItsBytes) {
         EXPECT_STREQ(open.path, dir.File(latin1).c_str());
         EXPECT_STREQ(open.title, latin1.c_str());
     }
+}
+
+// The type list applies to such names as to any other.
+TEST(PdlgFileDialog, TheTypeListAppliesToNamesThatAreNoUtf8) {
+    TempFolder dir;
+    WriteFile(dir.File("caf\xe9.txt"), "0\n0\n");
+    WriteFile(dir.File("men\xfa.doc"), "x");
+    const QString text = QString::fromUtf8("caf\uFFFD.txt");
+    const QString other = QString::fromUtf8("men\uFFFD.doc");
+    Request open(QtPath(dir), "Open a File", "*.txt", kOpenOptions);
+    QStringList asText, asAll;
+    ModalScript script;
+    script.Then([&](QWidget* modal) {
+        QFileDialog* dialog = AsFileDialog(modal);
+        ASSERT_NE(dialog, nullptr);
+        asText = ListedNames(WaitForRow(dialog, text));
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        types->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(types, Qt::Key_Down); // All Files (*.*)
+        asAll = ListedNames(WaitForRow(dialog, other));
+        dialog->reject();
+    });
+    EXPECT_FALSE(RunOpenFileDialog(open.request));
+    EXPECT_EQ(asText, QStringList{text});
+    asAll.sort();
+    EXPECT_EQ(asAll, QStringList({text, other}));
 }
 
 // Save As over such a file asks first, as over any other.
