@@ -204,8 +204,14 @@ void KeepToolkitSettingsInProgramFolder(const FileDialogRequest& request) {
 }
 
 QString StartFolder(const FileDialogRequest& request) {
-    if (request.initialFolder != nullptr)
-        return QFile::decodeName(request.initialFolder);
+    if (request.initialFolder != nullptr) {
+        // The toolkit cannot show a folder whose path does not decode: the
+        // dialog starts in the nearest folder above it that it can show.
+        QByteArray folder(request.initialFolder);
+        while (QFile::encodeName(QFile::decodeName(folder)) != folder && folder.contains('/'))
+            folder.truncate(qMax(folder.lastIndexOf('/'), 1));
+        return QFile::decodeName(folder);
+    }
     const QString last = ProgramSettings(request).value(kLastFolderKey).toString();
     return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::currentPath();
 }

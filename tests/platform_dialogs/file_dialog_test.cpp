@@ -396,6 +396,28 @@ TEST(PdlgFileDialog, TheTypeListAppliesToNamesThatAreNoUtf8) {
     EXPECT_EQ(asAll, QStringList({text, other}));
 }
 
+// A folder so named cannot be shown: a dialog given it (the folder of a
+// listing opened from the command line) starts in the folder that holds it.
+TEST(PdlgFileDialog, AFolderNamedInNoUtf8StartsTheDialogWhereItIsListed) {
+    TempFolder dir;
+    ASSERT_TRUE(std::filesystem::create_directories(dir.File("d\xe9p/inner")));
+    for (const char* start : {"d\xe9p", "d\xe9p/inner"}) {
+        Request save(QtPath(dir), "Save File As", "txt", kConfirmReplace);
+        save.folder = QByteArray(dir.File(start).c_str());
+        QString folder;
+        ModalScript script;
+        script.Then([&](QWidget* modal) {
+            QFileDialog* dialog = AsFileDialog(modal);
+            ASSERT_NE(dialog, nullptr);
+            folder = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        save.request.initialFolder = save.folder.constData();
+        EXPECT_FALSE(RunSaveFileDialog(save.request));
+        EXPECT_EQ(folder, QtPath(dir)) << start;
+    }
+}
+
 // Save As over such a file asks first, as over any other.
 TEST(PdlgFileDialog, SaveAsOverANameThatIsNoUtf8AsksFirst) {
     TempFolder dir;
