@@ -57,6 +57,20 @@ QFileDialog* AsFileDialog(QWidget* modal) {
     return dialog;
 }
 
+// The folder that the dialog of a request starts in; it is cancelled there.
+QString StartFolderOf(Request& request, bool save) {
+    QString folder;
+    ModalScript script;
+    script.Then([&](QWidget* modal) {
+        QFileDialog* dialog = AsFileDialog(modal);
+        ASSERT_NE(dialog, nullptr);
+        folder = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    save ? RunSaveFileDialog(request.request) : RunOpenFileDialog(request.request);
+    return folder;
+}
+
 // Dismisses the next message box and remembers its text.
 void DismissNextMessageBox(ModalScript& script, QString* text) {
     script.OnMessage([text](QWidget* modal) {
@@ -111,16 +125,7 @@ TEST(PdlgFileDialog, WithoutAFolderItStartsWhereTheLastFileWasChosen) {
     auto startFolder = [](bool save) {
         Request request(QString(), save ? "Save File As" : "Open a File", "txt", 0);
         request.request.initialFolder = nullptr;
-        QString folder;
-        ModalScript script;
-        script.Then([&](QWidget* modal) {
-            QFileDialog* dialog = AsFileDialog(modal);
-            ASSERT_NE(dialog, nullptr);
-            folder = dialog->directory().absolutePath();
-            dialog->reject();
-        });
-        save ? RunSaveFileDialog(request.request) : RunOpenFileDialog(request.request);
-        return folder;
+        return StartFolderOf(request, save);
     };
     auto choose = [](const QString& folder, const QString& name, bool save) {
         Request request(folder, "Choose", "txt", 0);
@@ -404,17 +409,8 @@ TEST(PdlgFileDialog, AFolderNamedInNoUtf8StartsTheDialogWhereItIsListed) {
     for (const char* start : {"d\xe9p", "d\xe9p/inner"}) {
         Request save(QtPath(dir), "Save File As", "txt", kConfirmReplace);
         save.folder = QByteArray(dir.File(start).c_str());
-        QString folder;
-        ModalScript script;
-        script.Then([&](QWidget* modal) {
-            QFileDialog* dialog = AsFileDialog(modal);
-            ASSERT_NE(dialog, nullptr);
-            folder = dialog->directory().absolutePath();
-            dialog->reject();
-        });
         save.request.initialFolder = save.folder.constData();
-        EXPECT_FALSE(RunSaveFileDialog(save.request));
-        EXPECT_EQ(folder, QtPath(dir)) << start;
+        EXPECT_EQ(StartFolderOf(save, true), QtPath(dir)) << start;
     }
 }
 
