@@ -405,13 +405,8 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
         gLastFileDialogError = kDialogCancelled;
         return false;
     }
-    const QStringList files = dialog->selectedFiles();
-    if (files.isEmpty())
-        return false;
-    QFileInfo chosen(files.first());
-    QString folder = chosen.absolutePath();
-    QByteArray path = QFile::encodeName(QDir::toNativeSeparators(chosen.absoluteFilePath()));
-    QByteArray title = QFile::encodeName(chosen.fileName());
+    QString folder;
+    QByteArray path, title;
     if (!dialog->ChosenNameBytes().isEmpty()) {
         // Its real bytes, which the toolkit has no name for.
         folder = dialog->directory().absolutePath();
@@ -420,6 +415,14 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
         if (!path.endsWith('/'))
             path += '/';
         path += title;
+    } else {
+        const QStringList files = dialog->selectedFiles();
+        if (files.isEmpty())
+            return false;
+        QFileInfo chosen(files.first());
+        folder = chosen.absolutePath();
+        path = QFile::encodeName(QDir::toNativeSeparators(chosen.absoluteFilePath()));
+        title = QFile::encodeName(chosen.fileName());
     }
     if (!CopyWhole(path, request.path, request.pathSize) ||
         !CopyWhole(title, request.fileTitle, request.fileTitleSize)) {
