@@ -10,9 +10,13 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+
+#include "platform/qt/qt_support.h"
 
 namespace {
 
@@ -20,7 +24,7 @@ bool Decodes(const QByteArray& name) {
     return QFile::encodeName(QFile::decodeName(name)) == name;
 }
 
-// Every byte above 127 as \xHH: for a name whose U+FFFD form is taken.
+// Every byte above 127 as \xHH: for a name whose Latin-1 form is taken.
 QString EscapedName(const QByteArray& bytes) {
     QString name;
     for (char c : bytes) {
@@ -62,11 +66,11 @@ const UndecodableNamesModel::Entry* UndecodableNamesModel::EntryAt(const QModelI
     return &folder->entries[static_cast<size_t>(folder->listed[static_cast<size_t>(at)])];
 }
 
-// The entries of a folder whose names do not decode. Each shows with U+FFFD
-// for what does not decode, which reads as the name it is ("caf\uFFFD.txt");
-// where that is taken (by a name holding U+FFFD itself, or by another such
-// name), with \xHH escapes; a name whose both forms are taken is left out,
-// so that a shown name always means one file.
+// The entries of a folder whose names do not decode. Each shows as the
+// program shows all 8-bit text that is no UTF-8, as Latin-1 ("caf\xe9.txt"
+// reads "café.txt", as in the window's title), where that names no other
+// entry; else with \xHH escapes. A name whose both forms are taken is left
+// out, so that a shown name always means one file.
 std::vector<UndecodableNamesModel::Entry> UndecodableNamesModel::ReadEntries(const QString& path) {
     std::vector<Entry> entries;
     std::unique_ptr<DIR, DirCloser> dir(::opendir(QFile::encodeName(path).constData()));
@@ -78,7 +82,9 @@ std::vector<UndecodableNamesModel::Entry> UndecodableNamesModel::ReadEntries(con
         const QByteArray name(entry->d_name);
         if (!Decodes(name))
             undecodable.push_back(name);
-        else if (name.contains("\xEF\xBF\xBD") || name.contains('\\'))
+        else if (std::any_of(name.begin(), name.end(), [](char c) {
+                     return c == '\\' || static_cast<unsigned char>(c) >= 0x80;
+                 }))
             taken.insert(QFile::decodeName(name));
     }
     for (const QByteArray& name : undecodable) {
@@ -87,7 +93,7 @@ std::vector<UndecodableNamesModel::Entry> UndecodableNamesModel::ReadEntries(con
             continue;
         Entry entry;
         entry.bytes = name;
-        entry.shown = QString::fromUtf8(name);
+        entry.shown = TextFromBytes(name.constData(), static_cast<int>(name.size()));
         if (taken.contains(entry.shown))
             entry.shown = EscapedName(name);
         if (taken.contains(entry.shown))

@@ -2,8 +2,8 @@
 // folder model leaves out every entry whose name is not valid UTF-8 (a
 // Latin-1 "caf\xe9.txt"). This model stands between the folder model and
 // the dialog's views and adds those entries after a folder's others, under
-// a name that shows (the bytes that do not decode as U+FFFD), and keeps
-// their real bytes for the dialog to hand back.
+// the name the program shows for such text (Latin-1), and keeps their real
+// bytes for the dialog to hand back.
 #pragma once
 
 #include <QByteArray>

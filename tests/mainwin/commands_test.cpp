@@ -182,11 +182,10 @@ TEST_F(CommandTest, TheStartFileOpensAsFileOpenDoes) {
         {
             ModalScript script;
             script.Then([&](QWidget* dialog) {
-                const QString name = QString::fromUtf8(c.name);
-                if (name.toUtf8() == c.name)
+                if (QString::fromUtf8(c.name).toUtf8() == c.name)
                     ChooseFile(dialog, QString::fromStdString(path));
                 else
-                    ChooseListedFile(dialog, name);
+                    ChooseListedFile(dialog, QString::fromLatin1(c.name));
             });
             ChooseMenuItem(101);
             byDialog = SeenAfterOpen(script);

@@ -320,7 +320,7 @@ void ClickDialogButton(QFileDialog* dialog, const QString& label) {
 
 // The toolkit leaves out of its folder model every name that is no valid
 // UTF-8 (a Latin-1 "caf\xe9.txt"); the dialog lists such a file all the
-// same, its undecodable byte shown as U+FFFD, and hands back its real bytes
+// same, shown as Latin-1 ("café.txt"), and hands back its real bytes
 // however it is chosen. Such a folder is listed but cannot be gone into.
 TEST(PdlgFileDialog, ANameThatIsNoUtf8IsListedAndChosenAsItsBytes) {
     TempFolder dir;
@@ -329,7 +329,7 @@ TEST(PdlgFileDialog, ANameThatIsNoUtf8IsListedAndChosenAsItsBytes) {
     WriteFile(dir.File(latin1), "0\n0\n");
     WriteFile(dir.File("men\xfa.doc"), "x"); // not of the chosen type
     ASSERT_TRUE(std::filesystem::create_directory(dir.File("d\xe9p")));
-    const QString shown = QString::fromUtf8("caf\uFFFD.txt");
+    const QString shown = QString::fromLatin1("caf\xe9.txt");
     enum class Way { ClickAndOpen, DoubleClick, Enter };
     for (Way way : {Way::ClickAndOpen, Way::DoubleClick, Way::Enter}) {
         SCOPED_TRACE(static_cast<int>(way));
@@ -341,7 +341,7 @@ TEST(PdlgFileDialog, ANameThatIsNoUtf8IsListedAndChosenAsItsBytes) {
             QFileDialog* dialog = AsFileDialog(modal);
             ASSERT_NE(dialog, nullptr);
             const FolderRow file = WaitForRow(dialog, shown);
-            const FolderRow folder = WaitForRow(dialog, QString::fromUtf8("d\uFFFDp"));
+            const FolderRow folder = WaitForRow(dialog, QString::fromLatin1("d\xe9p"));
             ASSERT_TRUE(file.index.isValid() && folder.index.isValid());
             folderFlags = folder.index.flags();
             listed = ListedNames(file);
@@ -368,9 +368,36 @@ TEST(PdlgFileDialog, ANameThatIsNoUtf8IsListedAndChosenAsItsBytes) {
         ASSERT_FALSE(listed.isEmpty());
         EXPECT_EQ(listed.first(), "homes.txt") << "added after the folder's own entries";
         listed.sort();
-        EXPECT_EQ(listed, QStringList({shown, QString::fromUtf8("d\uFFFDp"), "homes.txt"}));
+        EXPECT_EQ(listed, QStringList({shown, QString::fromLatin1("d\xe9p"), "homes.txt"}));
         EXPECT_STREQ(open.path, dir.File(latin1).c_str());
         EXPECT_STREQ(open.title, latin1.c_str());
+    }
+}
+
+// Beside a UTF-8 "café.txt", the Latin-1 one shows escaped: each name
+// shown means one file, and each is chosen as itself.
+TEST(PdlgFileDialog, ANameThatIsNoUtf8NeverPassesForAnother) {
+    TempFolder dir;
+    const std::string utf8 = "caf\xc3\xa9.txt", latin1 = "caf\xe9.txt";
+    WriteFile(dir.File(utf8), "0\n0\n");
+    WriteFile(dir.File(latin1), "0\n0\n");
+    for (const std::string& name : {utf8, latin1}) {
+        const QString shown = name == utf8 ? QString::fromUtf8(utf8) : QString("caf\\xE9.txt");
+        Request open(QtPath(dir), "Open a File", "*.txt", kOpenOptions);
+        QStringList listed;
+        ModalScript script;
+        script.Then([&](QWidget* modal) {
+            QFileDialog* dialog = AsFileDialog(modal);
+            ASSERT_NE(dialog, nullptr);
+            const FolderRow row = WaitForRow(dialog, shown);
+            ASSERT_TRUE(row.index.isValid());
+            listed = ListedNames(row);
+            ClickIndex(row.view, row.index);
+            QTest::keyClick(row.view, Qt::Key_Return);
+        });
+        ASSERT_TRUE(RunOpenFileDialog(open.request));
+        EXPECT_EQ(listed, QStringList({QString::fromUtf8(utf8), "caf\\xE9.txt"}));
+        EXPECT_STREQ(open.path, dir.File(name).c_str());
     }
 }
 
@@ -379,8 +406,8 @@ TEST(PdlgFileDialog, TheTypeListAppliesToNamesThatAreNoUtf8) {
     TempFolder dir;
     WriteFile(dir.File("caf\xe9.txt"), "0\n0\n");
     WriteFile(dir.File("men\xfa.doc"), "x");
-    const QString text = QString::fromUtf8("caf\uFFFD.txt");
-    const QString other = QString::fromUtf8("men\uFFFD.doc");
+    const QString text = QString::fromLatin1("caf\xe9.txt");
+    const QString other = QString::fromLatin1("men\xfa.doc");
     Request open(QtPath(dir), "Open a File", "*.txt", kOpenOptions);
     QStringList asText, asAll;
     ModalScript script;
@@ -419,7 +446,7 @@ TEST(PdlgFileDialog, SaveAsOverANameThatIsNoUtf8AsksFirst) {
     TempFolder dir;
     const std::string latin1 = "caf\xe9.txt";
     WriteFile(dir.File(latin1), "old");
-    const QString shown = QString::fromUtf8("caf\uFFFD.txt");
+    const QString shown = QString::fromLatin1("caf\xe9.txt");
     Request save(QtPath(dir), "Save File As", "txt", kConfirmReplace);
     bool stayedOpen = false;
     ModalScript script;
