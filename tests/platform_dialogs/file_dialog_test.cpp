@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/file_dialog.h"
@@ -300,6 +301,19 @@ FolderRow WaitForRow(QFileDialog* dialog, const QString& name) {
     return found;
 }
 
+// A step for the file dialog: once the entry shown as `name` is listed,
+// `act` gets the dialog and that entry's row.
+ModalScript::Step OnRow(const QString& name,
+                        std::function<void(QFileDialog*, const FolderRow&)> act) {
+    return [name, act](QWidget* modal) {
+        QFileDialog* dialog = AsFileDialog(modal);
+        ASSERT_NE(dialog, nullptr);
+        const FolderRow row = WaitForRow(dialog, name);
+        ASSERT_TRUE(row.index.isValid());
+        act(dialog, row);
+    };
+}
+
 QStringList ListedNames(const FolderRow& row) {
     QStringList names;
     const QAbstractItemModel* model = row.view->model();
@@ -337,13 +351,8 @@ TEST(PdlgFileDialog, ANameThatIsNoUtf8IsListedAndChosenAsItsBytes) {
         QStringList listed;
         Qt::ItemFlags folderFlags;
         ModalScript script;
-        script.Then([&](QWidget* modal) {
-            QFileDialog* dialog = AsFileDialog(modal);
-            ASSERT_NE(dialog, nullptr);
-            const FolderRow file = WaitForRow(dialog, shown);
-            const FolderRow folder = WaitForRow(dialog, QString::fromLatin1("d\xe9p"));
-            ASSERT_TRUE(file.index.isValid() && folder.index.isValid());
-            folderFlags = folder.index.flags();
+        script.Then(OnRow(shown, [&](QFileDialog* dialog, const FolderRow& file) {
+            folderFlags = WaitForRow(dialog, QString::fromLatin1("d\xe9p")).index.flags();
             listed = ListedNames(file);
             switch (way) {
             case Way::ClickAndOpen:
@@ -361,7 +370,7 @@ TEST(PdlgFileDialog, ANameThatIsNoUtf8IsListedAndChosenAsItsBytes) {
                 QTest::keyClick(file.view, Qt::Key_Return);
                 break;
             }
-        });
+        }));
         ASSERT_TRUE(RunOpenFileDialog(open.request));
         EXPECT_TRUE(script.Messages().isEmpty()) << script.Messages().join('|').toStdString();
         EXPECT_FALSE(folderFlags & Qt::ItemIsEnabled);
@@ -386,15 +395,11 @@ TEST(PdlgFileDialog, ANameThatIsNoUtf8NeverPassesForAnother) {
         Request open(QtPath(dir), "Open a File", "*.txt", kOpenOptions);
         QStringList listed;
         ModalScript script;
-        script.Then([&](QWidget* modal) {
-            QFileDialog* dialog = AsFileDialog(modal);
-            ASSERT_NE(dialog, nullptr);
-            const FolderRow row = WaitForRow(dialog, shown);
-            ASSERT_TRUE(row.index.isValid());
+        script.Then(OnRow(shown, [&](QFileDialog*, const FolderRow& row) {
             listed = ListedNames(row);
             ClickIndex(row.view, row.index);
             QTest::keyClick(row.view, Qt::Key_Return);
-        });
+        }));
         ASSERT_TRUE(RunOpenFileDialog(open.request));
         EXPECT_EQ(listed, QStringList({QString::fromUtf8(utf8), "caf\\xE9.txt"}));
         EXPECT_STREQ(open.path, dir.File(name).c_str());
@@ -411,17 +416,15 @@ TEST(PdlgFileDialog, TheTypeListAppliesToNamesThatAreNoUtf8) {
     Request open(QtPath(dir), "Open a File", "*.txt", kOpenOptions);
     QStringList asText, asAll;
     ModalScript script;
-    script.Then([&](QWidget* modal) {
-        QFileDialog* dialog = AsFileDialog(modal);
-        ASSERT_NE(dialog, nullptr);
-        asText = ListedNames(WaitForRow(dialog, text));
+    script.Then(OnRow(text, [&](QFileDialog* dialog, const FolderRow& row) {
+        asText = ListedNames(row);
         auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         ASSERT_NE(types, nullptr);
         types->setFocus(Qt::TabFocusReason);
         QTest::keyClick(types, Qt::Key_Down); // All Files (*.*)
         asAll = ListedNames(WaitForRow(dialog, other));
         dialog->reject();
-    });
+    }));
     EXPECT_FALSE(RunOpenFileDialog(open.request));
     EXPECT_EQ(asText, QStringList{text});
     asAll.sort();
@@ -450,16 +453,13 @@ TEST(PdlgFileDialog, SaveAsOverANameThatIsNoUtf8AsksFirst) {
     Request save(QtPath(dir), "Save File As", "txt", kConfirmReplace);
     bool stayedOpen = false;
     ModalScript script;
-    script.Answer("No").Answer("Yes").Then([&](QWidget* modal) {
-        QFileDialog* dialog = AsFileDialog(modal);
-        ASSERT_NE(dialog, nullptr);
-        const FolderRow file = WaitForRow(dialog, shown);
-        ASSERT_TRUE(file.index.isValid());
-        ClickIndex(file.view, file.index);
-        ClickDialogButton(dialog, "Save");
-        stayedOpen = dialog->isVisible();
-        ClickDialogButton(dialog, "Save");
-    });
+    script.Answer("No").Answer("Yes").Then(
+        OnRow(shown, [&](QFileDialog* dialog, const FolderRow& file) {
+            ClickIndex(file.view, file.index);
+            ClickDialogButton(dialog, "Save");
+            stayedOpen = dialog->isVisible();
+            ClickDialogButton(dialog, "Save");
+        }));
     ASSERT_TRUE(RunSaveFileDialog(save.request));
     EXPECT_TRUE(stayedOpen) << "No keeps the dialog open";
     EXPECT_EQ(script.Messages(),
