@@ -232,6 +232,24 @@ TEST_F(CommandTest, TheStartFileOpensAsFileOpenDoes) {
     std::filesystem::current_path(previous);
 }
 
+// Save As over a listing whose name is no UTF-8, chosen from the dialog's
+// list: the question first, then the listing in that very file.
+TEST_F(CommandTest, SaveAsOverAListingNamedInNoUtf8AsksAndWritesThatFile) {
+    TempFolder dir;
+    const std::string path = dir.File("caf\xe9.txt").string();
+    WriteFile(path, "old");
+    LoadListing(kListing);
+    SetCurrentFilePath(dir.File("homes.txt").c_str()); // the dialog starts in its folder
+    ModalScript script;
+    script.Answer("Yes").Then(
+        [](QWidget* dialog) { ChooseListedFile(dialog, QString::fromLatin1("caf\xe9.txt")); });
+    ChooseMenuItem(103);
+    EXPECT_EQ(script.Messages(), QStringList{QString::fromLatin1(
+                                     "caf\xe9.txt already exists.\nDo you want to replace it?")});
+    EXPECT_EQ(ReadFile(path).rfind("3\nRiverton\n", 0), 0u);
+    EXPECT_EQ(CurrentFilePath(), path);
+}
+
 TEST_F(CommandTest, NewEmptiesTheViewsAndGraysRemoveHouseOnly) {
     LoadListing(kListing);
     OpenTreeRoot();
