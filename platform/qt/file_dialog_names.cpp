@@ -105,6 +105,12 @@ std::vector<UndecodableNamesModel::Entry> UndecodableNamesModel::ReadEntries(con
             static_cast<qint64>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000);
         entries.push_back(entry);
     }
+    // As the folder model lists by default: folders first, then by name.
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.folder != b.folder)
+            return a.folder;
+        return QString::localeAwareCompare(a.shown, b.shown) < 0;
+    });
     return entries;
 }
 

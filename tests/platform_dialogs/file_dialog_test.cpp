@@ -374,10 +374,8 @@ TEST(PdlgFileDialog, ANameThatIsNoUtf8IsListedAndChosenAsItsBytes) {
         ASSERT_TRUE(RunOpenFileDialog(open.request));
         EXPECT_TRUE(script.Messages().isEmpty()) << script.Messages().join('|').toStdString();
         EXPECT_FALSE(folderFlags & Qt::ItemIsEnabled);
-        ASSERT_FALSE(listed.isEmpty());
-        EXPECT_EQ(listed.first(), "homes.txt") << "added after the folder's own entries";
-        listed.sort();
-        EXPECT_EQ(listed, QStringList({shown, QString::fromLatin1("d\xe9p"), "homes.txt"}));
+        // After the folder's own entries, folders first.
+        EXPECT_EQ(listed, QStringList({"homes.txt", QString::fromLatin1("d\xe9p"), shown}));
         EXPECT_STREQ(open.path, dir.File(latin1).c_str());
         EXPECT_STREQ(open.title, latin1.c_str());
     }
