@@ -138,12 +138,27 @@ bool FileDialog::ActivateUndecodable(const QModelIndex& index) {
 }
 
 bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick) {
+    if (event->type() == QEvent::MouseButtonDblClick ||
+        event->type() == QEvent::MouseButtonRelease) {
         auto* view = qobject_cast<QAbstractItemView*>(watched->parent());
-        if (view != nullptr && view->viewport() == watched &&
-            ActivateUndecodable(
-                view->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint())))
-            return true;
+        if (view == nullptr || view->viewport() != watched || names_ == nullptr)
+            return QFileDialog::eventFilter(watched, event);
+        const QPersistentModelIndex index =
+            view->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (event->type() == QEvent::MouseButtonDblClick)
+            return ActivateUndecodable(index) || QFileDialog::eventFilter(watched, event);
+        // Where a single click activates, the view ends the click as ever,
+        // without the activation that would lose the dialog's folder.
+        if (names_->IsAdded(index) &&
+            view->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr,
+                                     view)) {
+            view->blockSignals(true);
+            QTimer::singleShot(0, this, [this, view = QPointer(view), index] {
+                if (view != nullptr)
+                    view->blockSignals(false);
+                ActivateUndecodable(index);
+            });
+        }
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         auto* view = qobject_cast<QAbstractItemView*>(watched);

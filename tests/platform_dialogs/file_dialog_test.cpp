@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -379,6 +380,30 @@ TEST(PdlgFileDialog, ANameThatIsNoUtf8IsListedAndChosenAsItsBytes) {
         EXPECT_STREQ(open.path, dir.File(latin1).c_str());
         EXPECT_STREQ(open.title, latin1.c_str());
     }
+}
+
+// Where a single click activates an entry (a desktop's setting), it
+// chooses such a file too, in the dialog's folder.
+TEST(PdlgFileDialog, ASingleClickThatActivatesChoosesANameThatIsNoUtf8) {
+    struct SingleClickStyle : QProxyStyle {
+        int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                      QStyleHintReturn* data) const override {
+            return hint == SH_ItemView_ActivateItemOnSingleClick
+                       ? 1
+                       : QProxyStyle::styleHint(hint, option, widget, data);
+        }
+    };
+    const QString style = QApplication::style()->name();
+    QApplication::setStyle(new SingleClickStyle);
+    TempFolder dir;
+    WriteFile(dir.File("caf\xe9.txt"), "0\n0\n");
+    Request open(QtPath(dir), "Open a File", "*.txt", kOpenOptions);
+    ModalScript script;
+    script.Then(OnRow(QString::fromLatin1("caf\xe9.txt"),
+                      [](QFileDialog*, const FolderRow& row) { ClickIndex(row.view, row.index); }));
+    EXPECT_TRUE(RunOpenFileDialog(open.request));
+    QApplication::setStyle(style);
+    EXPECT_STREQ(open.path, dir.File("caf\xe9.txt").c_str());
 }
 
 // Beside a UTF-8 "café.txt", the Latin-1 one shows escaped: each name
