@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <string_view>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -79,13 +80,16 @@ std::vector<UndecodableNamesModel::Entry> UndecodableNamesModel::ReadEntries(con
     QSet<QString> taken;
     std::vector<QByteArray> undecodable;
     while (const dirent* entry = ::readdir(dir.get())) {
-        const QByteArray name(entry->d_name);
-        if (!Decodes(name))
-            undecodable.push_back(name);
-        else if (std::any_of(name.begin(), name.end(), [](char c) {
-                     return c == '\\' || static_cast<unsigned char>(c) >= 0x80;
-                 }))
+        const std::string_view raw(entry->d_name);
+        // Most names are plain ASCII: they decode, and look like no other.
+        if (std::none_of(raw.begin(), raw.end(),
+                         [](char c) { return c == '\\' || static_cast<unsigned char>(c) >= 0x80; }))
+            continue;
+        const QByteArray name(raw.data(), static_cast<qsizetype>(raw.size()));
+        if (Decodes(name))
             taken.insert(QFile::decodeName(name));
+        else
+            undecodable.push_back(name);
     }
     for (const QByteArray& name : undecodable) {
         struct stat info;
@@ -131,39 +135,35 @@ UndecodableNamesModel::Folder* UndecodableNamesModel::Added(const QModelIndex& s
     return folders_.back().get();
 }
 
-// As the folder model filters its own entries: hidden ones, folders or
-// files as its filter says, and files by the name filters (hidden, or
-// shown disabled, as the model does with its own).
-bool UndecodableNamesModel::Passes(const Entry& entry) const {
+// Marks each entry that can be chosen (a file that matches the name
+// filters: the dialog names its folder by its text, and so cannot go into
+// such a folder) and lists those the folder model would list: as its filter
+// says of hidden entries, folders and files, and files by the name filters
+// (left out, or shown disabled, as the model does with its own).
+std::vector<int> UndecodableNamesModel::Listed(Folder& folder) const {
     const QDir::Filters filter = Files()->filter();
-    if (entry.bytes.startsWith('.') && !(filter & QDir::Hidden))
-        return false;
-    if (entry.folder)
-        return (filter & (QDir::Dirs | QDir::AllDirs)) != 0;
-    if (!(filter & QDir::Files))
-        return false;
-    return Files()->nameFilterDisables() || Enabled(entry);
-}
-
-bool UndecodableNamesModel::Enabled(const Entry& entry) const {
-    if (entry.folder)
-        return false; // the dialog names its folder by its text: it cannot go into one
-    const QStringList patterns = Files()->nameFilters();
-    if (patterns.isEmpty())
-        return true;
     const Qt::CaseSensitivity cs =
-        (Files()->filter() & QDir::CaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    for (const QString& pattern : patterns)
-        if (QRegularExpression::fromWildcard(pattern, cs).match(entry.shown).hasMatch())
-            return true;
-    return false;
-}
-
-std::vector<int> UndecodableNamesModel::Listed(const Folder& folder) const {
+        (filter & QDir::CaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    std::vector<QRegularExpression> patterns;
+    for (const QString& pattern : Files()->nameFilters())
+        patterns.push_back(QRegularExpression::fromWildcard(pattern, cs));
+    auto matches = [&patterns](const QString& name) {
+        return patterns.empty() ||
+               std::any_of(patterns.begin(), patterns.end(),
+                           [&name](const auto& pattern) { return pattern.match(name).hasMatch(); });
+    };
     std::vector<int> listed;
-    for (size_t at = 0; at < folder.entries.size(); ++at)
-        if (Passes(folder.entries[at]))
+    for (size_t at = 0; at < folder.entries.size(); ++at) {
+        Entry& entry = folder.entries[at];
+        entry.enabled = !entry.folder && matches(entry.shown);
+        if (entry.bytes.startsWith('.') && !(filter & QDir::Hidden))
+            continue;
+        const bool shown = entry.folder ? (filter & (QDir::Dirs | QDir::AllDirs)) != 0
+                                        : (filter & QDir::Files) != 0 &&
+                                              (entry.enabled || Files()->nameFilterDisables());
+        if (shown)
             listed.push_back(static_cast<int>(at));
+    }
     return listed;
 }
 
@@ -260,7 +260,7 @@ Qt::ItemFlags UndecodableNamesModel::flags(const QModelIndex& index) const {
     if (!IsAdded(index))
         return QIdentityProxyModel::flags(index);
     const Entry* entry = EntryAt(index);
-    if (entry == nullptr || !Enabled(*entry))
+    if (entry == nullptr || !entry->enabled)
         return Qt::NoItemFlags;
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
 }

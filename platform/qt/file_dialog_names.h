@@ -57,6 +57,7 @@ class UndecodableNamesModel : public QIdentityProxyModel {
         bool folder = false;
         qint64 size = 0;
         QDateTime modified;
+        bool enabled = false; // listed as one that can be chosen
     };
     struct Folder {
         QPersistentModelIndex source;
@@ -73,9 +74,7 @@ class UndecodableNamesModel : public QIdentityProxyModel {
     // null for what is no folder.
     Folder* Added(const QModelIndex& sourceParent) const;
     const Entry* EntryAt(const QModelIndex& index) const;
-    bool Passes(const Entry& entry) const;
-    bool Enabled(const Entry& entry) const;
-    std::vector<int> Listed(const Folder& folder) const;
+    std::vector<int> Listed(Folder& folder) const;
 
     mutable std::vector<std::unique_ptr<Folder>> folders_;
 };
