@@ -303,12 +303,16 @@ FolderRow WaitForRow(QFileDialog* dialog, const QString& name) {
 }
 
 // A step for the file dialog: once the entry shown as `name` is listed,
-// `act` gets the dialog and that entry's row.
+// and those of `listedFirst` (the folder model lists the folder's own
+// entries later than the others), `act` gets the dialog and that entry's row.
 ModalScript::Step OnRow(const QString& name,
-                        std::function<void(QFileDialog*, const FolderRow&)> act) {
-    return [name, act](QWidget* modal) {
+                        std::function<void(QFileDialog*, const FolderRow&)> act,
+                        const QStringList& listedFirst = {}) {
+    return [name, act, listedFirst](QWidget* modal) {
         QFileDialog* dialog = AsFileDialog(modal);
         ASSERT_NE(dialog, nullptr);
+        for (const QString& first : listedFirst)
+            ASSERT_TRUE(WaitForRow(dialog, first).index.isValid());
         const FolderRow row = WaitForRow(dialog, name);
         ASSERT_TRUE(row.index.isValid());
         act(dialog, row);
@@ -352,26 +356,29 @@ TEST(PdlgFileDialog, ANameThatIsNoUtf8IsListedAndChosenAsItsBytes) {
         QStringList listed;
         Qt::ItemFlags folderFlags;
         ModalScript script;
-        script.Then(OnRow(shown, [&](QFileDialog* dialog, const FolderRow& file) {
-            folderFlags = WaitForRow(dialog, QString::fromLatin1("d\xe9p")).index.flags();
-            listed = ListedNames(file);
-            switch (way) {
-            case Way::ClickAndOpen:
-                ClickIndex(file.view, file.index);
-                EXPECT_EQ(dialog->findChild<QLineEdit*>("fileNameEdit")->text(), shown);
-                ClickDialogButton(dialog, "Open");
-                break;
-            case Way::DoubleClick:
-                file.view->scrollTo(file.index);
-                QTest::mouseDClick(file.view->viewport(), Qt::LeftButton, {},
-                                   file.view->visualRect(file.index).center());
-                break;
-            case Way::Enter:
-                ClickIndex(file.view, file.index);
-                QTest::keyClick(file.view, Qt::Key_Return);
-                break;
-            }
-        }));
+        script.Then(
+            OnRow(shown,
+                  [&](QFileDialog* dialog, const FolderRow& file) {
+                      folderFlags = WaitForRow(dialog, QString::fromLatin1("d\xe9p")).index.flags();
+                      listed = ListedNames(file);
+                      switch (way) {
+                      case Way::ClickAndOpen:
+                          ClickIndex(file.view, file.index);
+                          EXPECT_EQ(dialog->findChild<QLineEdit*>("fileNameEdit")->text(), shown);
+                          ClickDialogButton(dialog, "Open");
+                          break;
+                      case Way::DoubleClick:
+                          file.view->scrollTo(file.index);
+                          QTest::mouseDClick(file.view->viewport(), Qt::LeftButton, {},
+                                             file.view->visualRect(file.index).center());
+                          break;
+                      case Way::Enter:
+                          ClickIndex(file.view, file.index);
+                          QTest::keyClick(file.view, Qt::Key_Return);
+                          break;
+                      }
+                  },
+                  {"homes.txt"}));
         ASSERT_TRUE(RunOpenFileDialog(open.request));
         EXPECT_TRUE(script.Messages().isEmpty()) << script.Messages().join('|').toStdString();
         EXPECT_FALSE(folderFlags & Qt::ItemIsEnabled);
@@ -418,11 +425,13 @@ TEST(PdlgFileDialog, ANameThatIsNoUtf8NeverPassesForAnother) {
         Request open(QtPath(dir), "Open a File", "*.txt", kOpenOptions);
         QStringList listed;
         ModalScript script;
-        script.Then(OnRow(shown, [&](QFileDialog*, const FolderRow& row) {
-            listed = ListedNames(row);
-            ClickIndex(row.view, row.index);
-            QTest::keyClick(row.view, Qt::Key_Return);
-        }));
+        script.Then(OnRow(shown,
+                          [&](QFileDialog*, const FolderRow& row) {
+                              listed = ListedNames(row);
+                              ClickIndex(row.view, row.index);
+                              QTest::keyClick(row.view, Qt::Key_Return);
+                          },
+                          {QString::fromUtf8(utf8)}));
         ASSERT_TRUE(RunOpenFileDialog(open.request));
         EXPECT_EQ(listed, QStringList({QString::fromUtf8(utf8), "caf\\xE9.txt"}));
         EXPECT_STREQ(open.path, dir.File(name).c_str());
