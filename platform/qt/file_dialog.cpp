@@ -8,14 +8,19 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeView>
 
@@ -23,6 +28,7 @@
 #include <cstring>
 
 #include "platform/qt/dialog_builder.h"
+#include "platform/qt/file_dialog_names.h"
 #include "platform/qt/focus_return.h"
 #include "platform/qt/qt_support.h"
 
@@ -30,13 +36,22 @@ namespace {
 
 unsigned gLastFileDialogError = kDialogCancelled;
 
-// A dialog that can also refuse a name in a folder that does not exist.
+// A dialog that can also refuse a name in a folder that does not exist, and
+// that lists and hands back the files whose names the toolkit cannot decode.
 class FileDialog : public QFileDialog {
   public:
     FileDialog(QWidget* owner, bool pathMustExist)
         : QFileDialog(owner), pathMustExist_(pathMustExist) {}
 
+    // Once the name filters are set.
+    void ListUndecodableNames();
+    // The real name of the file chosen among those; empty for any other.
+    const QByteArray& ChosenNameBytes() const { return chosenBytes_; }
+
     void accept() override {
+        chosenBytes_.clear();
+        if (AcceptUndecodableName())
+            return;
         const QStringList files = selectedFiles();
         if (pathMustExist_ && !files.isEmpty() && !QFileInfo(files.first()).dir().exists()) {
             QMessageBox::warning(this, windowTitle(),
@@ -48,9 +63,133 @@ class FileDialog : public QFileDialog {
         QFileDialog::accept();
     }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    QLineEdit* NameField() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+    QByteArray UndecodableNameTyped() const;
+    bool AcceptUndecodableName();
+    void EnableAcceptForUndecodableName();
+    void ShowSelectedUndecodableName(const QItemSelectionModel* selection);
+    bool ActivateUndecodable(const QModelIndex& index);
+
     bool pathMustExist_;
+    UndecodableNamesModel* names_ = nullptr;
+    QByteArray chosenBytes_;
 };
+
+QByteArray FileDialog::UndecodableNameTyped() const {
+    const QLineEdit* field = NameField();
+    if (names_ == nullptr || field == nullptr)
+        return {};
+    return names_->FileNameBytes(directory().absolutePath(), field->text());
+}
+
+// The toolkit's dialog finds no such file by its shown name: it is taken
+// here, and Save asks before replacing it as the dialog does for any other.
+bool FileDialog::AcceptUndecodableName() {
+    const QByteArray bytes = UndecodableNameTyped();
+    if (bytes.isEmpty())
+        return false;
+    if (acceptMode() == AcceptSave && !testOption(DontConfirmOverwrite) &&
+        QMessageBox::warning(
+            this, windowTitle(),
+            tr("%1 already exists.\nDo you want to replace it?").arg(NameField()->text()),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return true;
+    chosenBytes_ = bytes;
+    QDialog::accept();
+    return true;
+}
+
+// The dialog disables Open for a name it cannot find.
+void FileDialog::EnableAcceptForUndecodableName() {
+    auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QPushButton* accept =
+        buttons == nullptr ? nullptr
+                           : buttons->button(acceptMode() == AcceptOpen ? QDialogButtonBox::Open
+                                                                        : QDialogButtonBox::Save);
+    if (accept != nullptr && !UndecodableNameTyped().isEmpty())
+        accept->setEnabled(true);
+}
+
+// The dialog names a selected file in its name field, but not one it
+// cannot find: such a file is named here.
+void FileDialog::ShowSelectedUndecodableName(const QItemSelectionModel* selection) {
+    const QModelIndexList rows = selection->selectedRows();
+    QLineEdit* field = NameField();
+    if (rows.size() != 1 || !names_->IsAdded(rows.first()) || names_->IsAddedFolder(rows.first()) ||
+        field == nullptr || field->hasFocus())
+        return;
+    field->setText(rows.first().data().toString());
+}
+
+// A double click or Enter on an added entry: the dialog would take it for
+// the folder of an empty path. A file is chosen; a folder, which the dialog
+// cannot go into, is not.
+bool FileDialog::ActivateUndecodable(const QModelIndex& index) {
+    if (names_ == nullptr || !names_->IsAdded(index))
+        return false;
+    if ((names_->flags(index) & Qt::ItemIsEnabled) && NameField() != nullptr) {
+        NameField()->setText(index.siblingAtColumn(0).data().toString());
+        accept();
+    }
+    return true;
+}
+
+bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick ||
+        event->type() == QEvent::MouseButtonRelease) {
+        auto* view = qobject_cast<QAbstractItemView*>(watched->parent());
+        if (view == nullptr || view->viewport() != watched || names_ == nullptr)
+            return QFileDialog::eventFilter(watched, event);
+        const QPersistentModelIndex index =
+            view->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (event->type() == QEvent::MouseButtonDblClick)
+            return ActivateUndecodable(index) || QFileDialog::eventFilter(watched, event);
+        // Where a single click activates, the view ends the click as ever,
+        // without the activation that would lose the dialog's folder.
+        if (names_->IsAdded(index) &&
+            view->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr,
+                                     view)) {
+            view->blockSignals(true);
+            QTimer::singleShot(0, this, [this, view = QPointer(view), index] {
+                if (view != nullptr)
+                    view->blockSignals(false);
+                ActivateUndecodable(index);
+            });
+        }
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* view = qobject_cast<QAbstractItemView*>(watched);
+        if (view != nullptr && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            ActivateUndecodable(view->currentIndex()))
+            return true;
+    }
+    return QFileDialog::eventFilter(watched, event);
+}
+
+void FileDialog::ListUndecodableNames() {
+    names_ = new UndecodableNamesModel(this);
+    setProxyModel(names_);
+    connect(this, &QFileDialog::filterSelected, names_, &UndecodableNamesModel::Refresh);
+    connect(this, &QFileDialog::directoryEntered, names_, &UndecodableNamesModel::Refresh);
+    for (const char* name : {"listView", "treeView"}) {
+        auto* view = findChild<QAbstractItemView*>(QLatin1String(name));
+        if (view == nullptr)
+            continue;
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+    }
+    if (auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"))) {
+        const QItemSelectionModel* selection = list->selectionModel();
+        connect(selection, &QItemSelectionModel::selectionChanged, this,
+                [this, selection] { ShowSelectedUndecodableName(selection); });
+    }
+    if (QLineEdit* field = NameField())
+        connect(field, &QLineEdit::textChanged, this, &FileDialog::EnableAcceptForUndecodableName);
+}
 
 // The folder of the file last chosen in an Open or Save As dialog, kept in
 // the program's configuration folder (~/.config/PROGRAM/PROGRAM.conf).
@@ -81,8 +220,14 @@ void KeepToolkitSettingsInProgramFolder(const FileDialogRequest& request) {
 }
 
 QString StartFolder(const FileDialogRequest& request) {
-    if (request.initialFolder != nullptr)
-        return QFile::decodeName(request.initialFolder);
+    if (request.initialFolder != nullptr) {
+        // The toolkit cannot show a folder whose path does not decode: the
+        // dialog starts in the nearest folder above it that it can show.
+        QByteArray folder(request.initialFolder);
+        while (QFile::encodeName(QFile::decodeName(folder)) != folder && folder.contains('/'))
+            folder.truncate(qMax(folder.lastIndexOf('/'), 1));
+        return QFile::decodeName(folder);
+    }
     const QString last = ProgramSettings(request).value(kLastFolderKey).toString();
     return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::currentPath();
 }
@@ -260,6 +405,7 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
             dialog->selectNameFilter(filters[request.filterIndex]);
     }
     dialog->setDefaultSuffix(DefaultSuffix(request.defaultExtension));
+    dialog->ListUndecodableNames();
     size_t initialLength = strnlen(request.path, static_cast<size_t>(request.pathSize));
     if (initialLength > 0 && initialLength < static_cast<size_t>(request.pathSize))
         dialog->selectFile(QFile::decodeName(QByteArray(request.path, int(initialLength))));
@@ -275,12 +421,25 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
         gLastFileDialogError = kDialogCancelled;
         return false;
     }
-    const QStringList files = dialog->selectedFiles();
-    if (files.isEmpty())
-        return false;
-    QFileInfo chosen(files.first());
-    QByteArray path = QFile::encodeName(QDir::toNativeSeparators(chosen.absoluteFilePath()));
-    QByteArray title = QFile::encodeName(chosen.fileName());
+    QString folder;
+    QByteArray path, title;
+    if (!dialog->ChosenNameBytes().isEmpty()) {
+        // Its real bytes, which the toolkit has no name for.
+        folder = dialog->directory().absolutePath();
+        title = dialog->ChosenNameBytes();
+        path = QFile::encodeName(QDir::toNativeSeparators(folder));
+        if (!path.endsWith('/'))
+            path += '/';
+        path += title;
+    } else {
+        const QStringList files = dialog->selectedFiles();
+        if (files.isEmpty())
+            return false;
+        QFileInfo chosen(files.first());
+        folder = chosen.absolutePath();
+        path = QFile::encodeName(QDir::toNativeSeparators(chosen.absoluteFilePath()));
+        title = QFile::encodeName(chosen.fileName());
+    }
     if (!CopyWhole(path, request.path, request.pathSize) ||
         !CopyWhole(title, request.fileTitle, request.fileTitleSize)) {
         if (request.path != nullptr)
@@ -288,7 +447,7 @@ bool RunFileDialog(FileDialogRequest& request, bool save) {
         gLastFileDialogError = kDialogBufferTooSmall;
         return false;
     }
-    ProgramSettings(request).setValue(kLastFolderKey, chosen.absolutePath());
+    ProgramSettings(request).setValue(kLastFolderKey, folder);
     gLastFileDialogError = kDialogCancelled;
     return true;
 }

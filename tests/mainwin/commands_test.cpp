@@ -1,5 +1,6 @@
 // Commands of the main window: what follows Open, Save As, New and the
 // dialogs, the capacity refusals, the title rule and the status bar.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -108,11 +109,17 @@ struct AfterOpen {
     bool save, removeHouse;
     QStringList cities;
     std::string currentPath;
+    int houses;
 };
 
 AfterOpen SeenAfterOpen(const ModalScript& script) {
-    return {script.Messages(),          TitleText(),  MenuItem(102)->isEnabled(),
-            MenuItem(111)->isEnabled(), CityLabels(), CurrentFilePath()};
+    return {script.Messages(),
+            TitleText(),
+            MenuItem(102)->isEnabled(),
+            MenuItem(111)->isEnabled(),
+            CityLabels(),
+            CurrentFilePath(),
+            HouseCount()};
 }
 
 void StartAfresh() {
@@ -121,6 +128,29 @@ void StartAfresh() {
     SetMenuItemEnabled(GetWindowMenu(appState.mainWindow), 102, false);
     SetCurrentFilePath("");
     OpenTreeRoot();
+}
+
+// Chooses the entry that a file dialog's list shows as `name`: a click on
+// it, then Enter.
+void ChooseListedFile(QWidget* dialog, const QString& name) {
+    for (auto* view : dialog->findChildren<QAbstractItemView*>()) {
+        if (!view->isVisible() ||
+            (view->objectName() != "treeView" && view->objectName() != "listView"))
+            continue;
+        QModelIndexList found;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QModelIndex first = view->model()->index(0, 0, view->rootIndex());
+            found = view->model()->match(first, Qt::DisplayRole, name, 1, Qt::MatchExactly);
+            return !found.isEmpty();
+        })) << name.toStdString()
+            << " is not listed";
+        if (found.isEmpty())
+            return;
+        ClickIndex(view, found.first());
+        QTest::keyClick(view, Qt::Key_Return);
+        return;
+    }
+    ADD_FAILURE() << "no folder view";
 }
 
 // The command line's FILE, given relative to the current folder, ends as
@@ -141,6 +171,7 @@ TEST_F(CommandTest, TheStartFileOpensAsFileOpenDoes) {
         {"my homes.TXT", kListing, nullptr},
         {"empty.txt", "", "Zero bytes read."},
         {"crowded.txt", sixteen, "Number of cities must be between 1 and 16"},
+        {"caf\xe9.txt", kListing, nullptr}, // no UTF-8: chosen from the dialog's list
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,7 +181,12 @@ TEST_F(CommandTest, TheStartFileOpensAsFileOpenDoes) {
         AfterOpen byDialog;
         {
             ModalScript script;
-            script.Then([&](QWidget* dialog) { ChooseFile(dialog, QString::fromStdString(path)); });
+            script.Then([&](QWidget* dialog) {
+                if (QString::fromUtf8(c.name).toUtf8() == c.name)
+                    ChooseFile(dialog, QString::fromStdString(path));
+                else
+                    ChooseListedFile(dialog, QString::fromLatin1(c.name));
+            });
             ChooseMenuItem(101);
             byDialog = SeenAfterOpen(script);
         }
@@ -168,10 +204,12 @@ TEST_F(CommandTest, TheStartFileOpensAsFileOpenDoes) {
         EXPECT_EQ(byFile.removeHouse, byDialog.removeHouse);
         EXPECT_EQ(byFile.cities, byDialog.cities);
         EXPECT_EQ(byFile.currentPath, byDialog.currentPath);
+        EXPECT_EQ(byFile.houses, byDialog.houses);
         if (c.message == nullptr) {
             EXPECT_TRUE(byFile.messages.isEmpty()) << byFile.messages.join('\n').toStdString();
             EXPECT_EQ(byFile.currentPath, path); // absolute
             EXPECT_EQ(byFile.cities, (QStringList{"Hilltop", "Lakeside", "Riverton"}));
+            EXPECT_EQ(byFile.houses, 5);
         } else {
             EXPECT_EQ(byFile.messages.value(0).toStdString().rfind(c.message, 0), 0u)
                 << byFile.messages.join('\n').toStdString();
@@ -192,6 +230,24 @@ TEST_F(CommandTest, TheStartFileOpensAsFileOpenDoes) {
     EXPECT_TRUE(CityLabels().isEmpty());
     EXPECT_STREQ(CurrentFilePath(), "");
     std::filesystem::current_path(previous);
+}
+
+// Save As over a listing whose name is no UTF-8, chosen from the dialog's
+// list: the question first, then the listing in that very file.
+TEST_F(CommandTest, SaveAsOverAListingNamedInNoUtf8AsksAndWritesThatFile) {
+    TempFolder dir;
+    const std::string path = dir.File("caf\xe9.txt").string();
+    WriteFile(path, "old");
+    LoadListing(kListing);
+    SetCurrentFilePath(dir.File("homes.txt").c_str()); // the dialog starts in its folder
+    ModalScript script;
+    script.Answer("Yes").Then(
+        [](QWidget* dialog) { ChooseListedFile(dialog, QString::fromLatin1("caf\xe9.txt")); });
+    ChooseMenuItem(103);
+    EXPECT_EQ(script.Messages(), QStringList{QString::fromLatin1(
+                                     "caf\xe9.txt already exists.\nDo you want to replace it?")});
+    EXPECT_EQ(ReadFile(path).rfind("3\nRiverton\n", 0), 0u);
+    EXPECT_EQ(CurrentFilePath(), path);
 }
 
 TEST_F(CommandTest, NewEmptiesTheViewsAndGraysRemoveHouseOnly) {

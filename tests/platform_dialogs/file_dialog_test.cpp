@@ -1,6 +1,8 @@
 // Open and Save As, driven as a user does: a name typed into the dialog's
 // file-name field, then Enter.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -8,12 +10,15 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/file_dialog.h"
@@ -52,6 +57,20 @@ QFileDialog* AsFileDialog(QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     EXPECT_NE(dialog, nullptr) << "no file dialog is open";
     return dialog;
+}
+
+// The folder that the dialog of a request starts in; it is cancelled there.
+QString StartFolderOf(Request& request, bool save) {
+    QString folder;
+    ModalScript script;
+    script.Then([&](QWidget* modal) {
+        QFileDialog* dialog = AsFileDialog(modal);
+        ASSERT_NE(dialog, nullptr);
+        folder = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    save ? RunSaveFileDialog(request.request) : RunOpenFileDialog(request.request);
+    return folder;
 }
 
 // Dismisses the next message box and remembers its text.
@@ -108,16 +127,7 @@ TEST(PdlgFileDialog, WithoutAFolderItStartsWhereTheLastFileWasChosen) {
     auto startFolder = [](bool save) {
         Request request(QString(), save ? "Save File As" : "Open a File", "txt", 0);
         request.request.initialFolder = nullptr;
-        QString folder;
-        ModalScript script;
-        script.Then([&](QWidget* modal) {
-            QFileDialog* dialog = AsFileDialog(modal);
-            ASSERT_NE(dialog, nullptr);
-            folder = dialog->directory().absolutePath();
-            dialog->reject();
-        });
-        save ? RunSaveFileDialog(request.request) : RunOpenFileDialog(request.request);
-        return folder;
+        return StartFolderOf(request, save);
     };
     auto choose = [](const QString& folder, const QString& name, bool save) {
         Request request(folder, "Choose", "txt", 0);
@@ -207,7 +217,7 @@ TEST(PdlgFileDialog, TheFolderViewsColumnsShowWhole) {
             ASSERT_NE(dialog, nullptr);
             auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
             ASSERT_NE(view, nullptr);
-            auto* model = qobject_cast<QFileSystemModel*>(view->model());
+            auto* model = dialog->findChild<QFileSystemModel*>();
             ASSERT_NE(model, nullptr);
             QModelIndex file;
             ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -262,6 +272,231 @@ TEST(PdlgFileDialog, SaveAsReplacesAnExistingFileWithoutAsking) {
     EXPECT_TRUE(script.Messages().isEmpty()) << script.Messages().join('|').toStdString();
     EXPECT_STREQ(save.path, QFile::encodeName(QtFile(dir, "homes.txt")).constData());
     EXPECT_STREQ(save.title, "homes.txt");
+}
+
+// The folder view the dialog shows (the list or the details) and the row
+// that shows `name` in its folder, once the folder is read.
+struct FolderRow {
+    QAbstractItemView* view = nullptr;
+    QModelIndex index;
+};
+
+FolderRow WaitForRow(QFileDialog* dialog, const QString& name) {
+    FolderRow found;
+    for (auto* view : dialog->findChildren<QAbstractItemView*>())
+        if (view->isVisible() &&
+            (view->objectName() == "listView" || view->objectName() == "treeView"))
+            found.view = view;
+    if (found.view == nullptr) {
+        ADD_FAILURE() << "no folder view";
+        return found;
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QAbstractItemModel* model = found.view->model();
+        const QModelIndexList hits = model->match(model->index(0, 0, found.view->rootIndex()),
+                                                  Qt::DisplayRole, name, 1, Qt::MatchExactly);
+        found.index = hits.value(0);
+        return found.index.isValid();
+    })) << name.toStdString()
+        << " is not listed";
+    return found;
+}
+
+// A step for the file dialog: once the entry shown as `name` is listed,
+// and those of `listedFirst` (the folder model lists the folder's own
+// entries later than the others), `act` gets the dialog and that entry's row.
+ModalScript::Step OnRow(const QString& name,
+                        std::function<void(QFileDialog*, const FolderRow&)> act,
+                        const QStringList& listedFirst = {}) {
+    return [name, act, listedFirst](QWidget* modal) {
+        QFileDialog* dialog = AsFileDialog(modal);
+        ASSERT_NE(dialog, nullptr);
+        for (const QString& first : listedFirst)
+            ASSERT_TRUE(WaitForRow(dialog, first).index.isValid());
+        const FolderRow row = WaitForRow(dialog, name);
+        ASSERT_TRUE(row.index.isValid());
+        act(dialog, row);
+    };
+}
+
+QStringList ListedNames(const FolderRow& row) {
+    QStringList names;
+    const QAbstractItemModel* model = row.view->model();
+    for (int at = 0; at < model->rowCount(row.view->rootIndex()); ++at)
+        names << model->index(at, 0, row.view->rootIndex()).data().toString();
+    return names;
+}
+
+void ClickDialogButton(QFileDialog* dialog, const QString& label) {
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->isVisible() && button->text().remove('&') == label) {
+            EXPECT_TRUE(button->isEnabled()) << label.toStdString();
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    ADD_FAILURE() << "no button " << label.toStdString();
+}
+
+// The toolkit leaves out of its folder model every name that is no valid
+// UTF-8 (a Latin-1 "caf\xe9.txt"); the dialog lists such a file all the
+// same, shown as Latin-1 ("café.txt"), and hands back its real bytes
+// however it is chosen. Such a folder is listed but cannot be gone into.
+TEST(PdlgFileDialog, ANameThatIsNoUtf8IsListedAndChosenAsItsBytes) {
+    TempFolder dir;
+    const std::string latin1 = "caf\xe9.txt";
+    WriteFile(dir.File("homes.txt"), "0\n0\n");
+    WriteFile(dir.File(latin1), "0\n0\n");
+    WriteFile(dir.File("men\xfa.doc"), "x"); // not of the chosen type
+    ASSERT_TRUE(std::filesystem::create_directory(dir.File("d\xe9p")));
+    const QString shown = QString::fromLatin1("caf\xe9.txt");
+    enum class Way { ClickAndOpen, DoubleClick, Enter };
+    for (Way way : {Way::ClickAndOpen, Way::DoubleClick, Way::Enter}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        Request open(QtPath(dir), "Open a File", "*.txt", kOpenOptions);
+        QStringList listed;
+        Qt::ItemFlags folderFlags;
+        ModalScript script;
+        script.Then(
+            OnRow(shown,
+                  [&](QFileDialog* dialog, const FolderRow& file) {
+                      folderFlags = WaitForRow(dialog, QString::fromLatin1("d\xe9p")).index.flags();
+                      listed = ListedNames(file);
+                      switch (way) {
+                      case Way::ClickAndOpen:
+                          ClickIndex(file.view, file.index);
+                          EXPECT_EQ(dialog->findChild<QLineEdit*>("fileNameEdit")->text(), shown);
+                          ClickDialogButton(dialog, "Open");
+                          break;
+                      case Way::DoubleClick:
+                          file.view->scrollTo(file.index);
+                          QTest::mouseDClick(file.view->viewport(), Qt::LeftButton, {},
+                                             file.view->visualRect(file.index).center());
+                          break;
+                      case Way::Enter:
+                          ClickIndex(file.view, file.index);
+                          QTest::keyClick(file.view, Qt::Key_Return);
+                          break;
+                      }
+                  },
+                  {"homes.txt"}));
+        ASSERT_TRUE(RunOpenFileDialog(open.request));
+        EXPECT_TRUE(script.Messages().isEmpty()) << script.Messages().join('|').toStdString();
+        EXPECT_FALSE(folderFlags & Qt::ItemIsEnabled);
+        // After the folder's own entries, folders first.
+        EXPECT_EQ(listed, QStringList({"homes.txt", QString::fromLatin1("d\xe9p"), shown}));
+        EXPECT_STREQ(open.path, dir.File(latin1).c_str());
+        EXPECT_STREQ(open.title, latin1.c_str());
+    }
+}
+
+// Where a single click activates an entry (a desktop's setting), it
+// chooses such a file too, in the dialog's folder.
+TEST(PdlgFileDialog, ASingleClickThatActivatesChoosesANameThatIsNoUtf8) {
+    struct SingleClickStyle : QProxyStyle {
+        int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                      QStyleHintReturn* data) const override {
+            return hint == SH_ItemView_ActivateItemOnSingleClick
+                       ? 1
+                       : QProxyStyle::styleHint(hint, option, widget, data);
+        }
+    };
+    const QString style = QApplication::style()->name();
+    QApplication::setStyle(new SingleClickStyle);
+    TempFolder dir;
+    WriteFile(dir.File("caf\xe9.txt"), "0\n0\n");
+    Request open(QtPath(dir), "Open a File", "*.txt", kOpenOptions);
+    ModalScript script;
+    script.Then(OnRow(QString::fromLatin1("caf\xe9.txt"),
+                      [](QFileDialog*, const FolderRow& row) { ClickIndex(row.view, row.index); }));
+    EXPECT_TRUE(RunOpenFileDialog(open.request));
+    QApplication::setStyle(style);
+    EXPECT_STREQ(open.path, dir.File("caf\xe9.txt").c_str());
+}
+
+// Beside a UTF-8 "café.txt", the Latin-1 one shows escaped: each name
+// shown means one file, and each is chosen as itself.
+TEST(PdlgFileDialog, ANameThatIsNoUtf8NeverPassesForAnother) {
+    TempFolder dir;
+    const std::string utf8 = "caf\xc3\xa9.txt", latin1 = "caf\xe9.txt";
+    WriteFile(dir.File(utf8), "0\n0\n");
+    WriteFile(dir.File(latin1), "0\n0\n");
+    for (const std::string& name : {utf8, latin1}) {
+        const QString shown = name == utf8 ? QString::fromUtf8(utf8) : QString("caf\\xE9.txt");
+        Request open(QtPath(dir), "Open a File", "*.txt", kOpenOptions);
+        QStringList listed;
+        ModalScript script;
+        script.Then(OnRow(shown,
+                          [&](QFileDialog*, const FolderRow& row) {
+                              listed = ListedNames(row);
+                              ClickIndex(row.view, row.index);
+                              QTest::keyClick(row.view, Qt::Key_Return);
+                          },
+                          {QString::fromUtf8(utf8)}));
+        ASSERT_TRUE(RunOpenFileDialog(open.request));
+        EXPECT_EQ(listed, QStringList({QString::fromUtf8(utf8), "caf\\xE9.txt"}));
+        EXPECT_STREQ(open.path, dir.File(name).c_str());
+    }
+}
+
+// The type list applies to such names as to any other.
+TEST(PdlgFileDialog, TheTypeListAppliesToNamesThatAreNoUtf8) {
+    TempFolder dir;
+    WriteFile(dir.File("caf\xe9.txt"), "0\n0\n");
+    WriteFile(dir.File("men\xfa.doc"), "x");
+    const QString text = QString::fromLatin1("caf\xe9.txt");
+    const QString other = QString::fromLatin1("men\xfa.doc");
+    Request open(QtPath(dir), "Open a File", "*.txt", kOpenOptions);
+    QStringList asText, asAll;
+    ModalScript script;
+    script.Then(OnRow(text, [&](QFileDialog* dialog, const FolderRow& row) {
+        asText = ListedNames(row);
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        types->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(types, Qt::Key_Down); // All Files (*.*)
+        asAll = ListedNames(WaitForRow(dialog, other));
+        dialog->reject();
+    }));
+    EXPECT_FALSE(RunOpenFileDialog(open.request));
+    EXPECT_EQ(asText, QStringList{text});
+    asAll.sort();
+    EXPECT_EQ(asAll, QStringList({text, other}));
+}
+
+// A folder so named cannot be shown: a dialog given it (the folder of a
+// listing opened from the command line) starts in the folder that holds it.
+TEST(PdlgFileDialog, AFolderNamedInNoUtf8StartsTheDialogWhereItIsListed) {
+    TempFolder dir;
+    ASSERT_TRUE(std::filesystem::create_directories(dir.File("d\xe9p/inner")));
+    for (const char* start : {"d\xe9p", "d\xe9p/inner"}) {
+        Request save(QtPath(dir), "Save File As", "txt", kConfirmReplace);
+        save.folder = QByteArray(dir.File(start).c_str());
+        save.request.initialFolder = save.folder.constData();
+        EXPECT_EQ(StartFolderOf(save, true), QtPath(dir)) << start;
+    }
+}
+
+// Save As over such a file asks first, as over any other.
+TEST(PdlgFileDialog, SaveAsOverANameThatIsNoUtf8AsksFirst) {
+    TempFolder dir;
+    const std::string latin1 = "caf\xe9.txt";
+    WriteFile(dir.File(latin1), "old");
+    const QString shown = QString::fromLatin1("caf\xe9.txt");
+    Request save(QtPath(dir), "Save File As", "txt", kConfirmReplace);
+    bool stayedOpen = false;
+    ModalScript script;
+    script.Answer("No").Answer("Yes").Then(
+        OnRow(shown, [&](QFileDialog* dialog, const FolderRow& file) {
+            ClickIndex(file.view, file.index);
+            ClickDialogButton(dialog, "Save");
+            stayedOpen = dialog->isVisible();
+            ClickDialogButton(dialog, "Save");
+        }));
+    ASSERT_TRUE(RunSaveFileDialog(save.request));
+    EXPECT_TRUE(stayedOpen) << "No keeps the dialog open";
+    EXPECT_EQ(script.Messages(),
+              QStringList(2, shown + " already exists.\nDo you want to replace it?"));
+    EXPECT_STREQ(save.path, dir.File(latin1).c_str());
 }
 
 TEST(PdlgFileDialog, APathTooLongForTheBufferFailsWithBufferTooSmall) {
