@@ -106,13 +106,19 @@ def scenario(workdir, args):
     other = os.path.join(workdir, "other.txt")
     shutil.copyfile(sample, other)
     with XServer(workdir) as x, Program(x, domivale, workdir, [listing]) as first, \
-            Program(x, domivale, workdir, [other]) as second, keep_screen_on_failure(x, workdir):
-        add_city(x, x.wait_window(title), "Northgate", title)
-        add_city(x, x.wait_window(other[:-4]), "Southgate", other[:-4])
-        wait_until("a copy of each", lambda: len(copies(workdir)) == 2)
-        for program in (first, second):
-            program.process.send_signal(signal.SIGKILL)
-            program.wait_exit()
+            keep_screen_on_failure(x, workdir):
+        # Each window takes the keyboard when it first shows: the second one
+        # starts, and is given the keys, only once the first one has, so
+        # that no key meant for one window reaches the other.
+        x.wait_keyboard(title)
+        with Program(x, domivale, workdir, [other]) as second:
+            x.wait_keyboard(other[:-4])
+            add_city(x, x.wait_window(title), "Northgate", title)
+            add_city(x, x.wait_window(other[:-4]), "Southgate", other[:-4])
+            wait_until("a copy of each", lambda: len(copies(workdir)) == 2)
+            for program in (first, second):
+                program.process.send_signal(signal.SIGKILL)
+                program.wait_exit()
     if len(copies(workdir)) != 2:
         raise Failure("two domivales left %s" % state_files(workdir))
     with XServer(workdir) as x, Program(x, domivale, workdir) as program, \
