@@ -13,10 +13,10 @@
 #include <algorithm>
 #include <string_view>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "platform/qt/open_folder.h"
 #include "platform/qt/qt_support.h"
 
 namespace {
@@ -37,10 +37,6 @@ QString EscapedName(const QByteArray& bytes) {
     }
     return name;
 }
-
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
 
 } // namespace
 
@@ -74,7 +70,7 @@ const UndecodableNamesModel::Entry* UndecodableNamesModel::EntryAt(const QModelI
 // out, so that a shown name always means one file.
 std::vector<UndecodableNamesModel::Entry> UndecodableNamesModel::ReadEntries(const QString& path) {
     std::vector<Entry> entries;
-    std::unique_ptr<DIR, DirCloser> dir(::opendir(QFile::encodeName(path).constData()));
+    OpenFolder dir(::opendir(QFile::encodeName(path).constData()));
     if (dir == nullptr)
         return entries;
     QSet<QString> taken;

@@ -6,7 +6,6 @@
 
 #include <cstring>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,6 +15,7 @@
 #include <cstdio>
 
 #include "platform/files.h"
+#include "platform/qt/open_folder.h"
 
 namespace {
 
@@ -292,13 +292,13 @@ bool RemoveFile(const char* path) {
 }
 
 int ListFolderFiles(const char* folder, const char* suffix, char (*names)[kFileNameSize], int max) {
-    DIR* dir = folder != nullptr ? ::opendir(folder) : nullptr;
+    OpenFolder dir(folder != nullptr ? ::opendir(folder) : nullptr);
     if (dir == nullptr)
         return 0;
     const size_t suffixLength = std::strlen(suffix);
     int count = 0;
     while (count < max) {
-        const dirent* entry = ::readdir(dir);
+        const dirent* entry = ::readdir(dir.get());
         if (entry == nullptr)
             break;
         const size_t length = std::strlen(entry->d_name);
@@ -307,7 +307,6 @@ int ListFolderFiles(const char* folder, const char* suffix, char (*names)[kFileN
             continue;
         std::memcpy(names[count++], entry->d_name, length + 1);
     }
-    ::closedir(dir);
     return count;
 }
 
