@@ -9,6 +9,7 @@
 #include "listing/listing_file.h"
 #include "listing/listing_store.h"
 #include "mainwin/main_window.h"
+#include "resources/resource_ids.h"
 #include "tests/support/domivale_fixture.h"
 #include "tests/support/test_files.h"
 
@@ -17,14 +18,6 @@ namespace {
 const char kFirst[] = "1\nRiverton\n1\nElm Street 12,Riverton,950,3,2,Ann,555-01\n";
 // What another program (a second domivale) saved meanwhile.
 const char kTheirs[] = "2\nRiverton\nHarbor\n1\nElm Street 12,Riverton,950,3,2,Ann,555-01\n";
-
-constexpr int kOpen = 101;
-constexpr int kSave = 102;
-
-QByteArray Composed() {
-    const ListingText text = GetDataBufferAndSize();
-    return QByteArray(text.data.get(), static_cast<qsizetype>(text.length));
-}
 
 class ChangedOnDisk : public DomivaleTest {
   protected:
@@ -35,7 +28,7 @@ class ChangedOnDisk : public DomivaleTest {
         WriteFile(path_, kFirst);
         ModalScript script;
         script.Then([this](QWidget* dialog) { ChooseFile(dialog, path_); });
-        ChooseMenuItem(kOpen);
+        ChooseMenuItem(kCmdOpen);
         ASSERT_EQ(CityCount(), 1);
         ASSERT_TRUE(AddCity("Hilltop"));
         UpdateWindowTitle(appState.mainWindow);
@@ -63,18 +56,18 @@ TEST_F(ChangedOnDisk, SaveAsksBeforeReplacingAnotherProgramsChange) {
         {
             ModalScript script;
             script.Then([this](QWidget* dialog) { ChooseFile(dialog, path_); });
-            ChooseMenuItem(kOpen);
+            ChooseMenuItem(kCmdOpen);
         }
         ASSERT_TRUE(AddCity("Hilltop"));
         UpdateWindowTitle(appState.mainWindow);
-        const QByteArray ours = Composed();
+        const QByteArray ours = ComposedListing();
         WriteFile(path_, kTheirs);
         const QString elsewhere = QtFile(dir_, QString("other%1.txt").arg(&c - cases));
 
         ModalScript script;
         script.Answer(c.answer);
         script.Then([elsewhere](QWidget* dialog) { ChooseFile(dialog, elsewhere); });
-        ChooseMenuItem(kSave);
+        ChooseMenuItem(kCmdSave);
 
         ASSERT_FALSE(script.Messages().isEmpty());
         EXPECT_EQ(script.Messages()[0], path_ + " was changed by another program since it was "
@@ -106,7 +99,7 @@ TEST_F(ChangedOnDisk, NoQuestionWhenNoOneElsesChangeWouldBeLost) {
     };
     {
         ModalScript script;
-        ChooseMenuItem(kSave);
+        ChooseMenuItem(kCmdSave);
         EXPECT_TRUE(script.Messages().isEmpty());
     }
     for (const Case& c : cases) {
@@ -114,9 +107,9 @@ TEST_F(ChangedOnDisk, NoQuestionWhenNoOneElsesChangeWouldBeLost) {
         c.meanwhile(path_);
         ASSERT_TRUE(AddCity("Town"));
         ModalScript script;
-        ChooseMenuItem(kSave);
+        ChooseMenuItem(kCmdSave);
         EXPECT_TRUE(script.Messages().isEmpty()) << script.Messages().join('\n').toStdString();
-        EXPECT_EQ(ReadFile(path_), Composed());
+        EXPECT_EQ(ReadFile(path_), ComposedListing());
         EXPECT_FALSE(HasUnsavedChanges());
     }
 }

@@ -12,6 +12,7 @@
 #include "listing/listing_file.h"
 #include "listing/listing_store.h"
 #include "mainwin/main_window.h"
+#include "resources/resource_ids.h"
 #include "tests/support/domivale_fixture.h"
 #include "tests/support/test_files.h"
 
@@ -20,18 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const char kFirst[] = "1\nRiverton\n1\nElm Street 12,Riverton,950,3,2,Ann,555-01\n";
-
-constexpr int kNew = 100;
-constexpr int kOpen = 101;
-constexpr int kSave = 102;
-constexpr int kExit = 104;
-constexpr int kAddCity = 112;
-constexpr int kCityField = 501;
-
-std::string Composed() {
-    const ListingText text = GetDataBufferAndSize();
-    return std::string(text.data.get(), text.length);
-}
 
 // The copies in the state folder.
 std::vector<fs::path> Copies(const fs::path& folder) {
@@ -63,7 +52,7 @@ class Recovery : public DomivaleTest {
     void OpenFile() {
         ModalScript script;
         script.Then([this](QWidget* dialog) { ChooseFile(dialog, QString::fromStdString(path_)); });
-        ChooseMenuItem(kOpen);
+        ChooseMenuItem(kCmdOpen);
     }
     void AddCityByDialog(const char* name) {
         ModalScript script;
@@ -71,13 +60,13 @@ class Recovery : public DomivaleTest {
             TypeText(dialog, kCityField, name);
             ClickButton(dialog, 1);
         });
-        ChooseMenuItem(kAddCity);
+        ChooseMenuItem(kCmdAddCity);
         QApplication::processEvents(); // the copy follows once the command is done
     }
     // What the copy holds after its head: the listing's own text.
     std::string CopiedListing() const {
         const std::string copy = ReadFile(copy_);
-        const std::string composed = Composed();
+        const std::string composed = ComposedListing().toStdString();
         return copy.size() >= composed.size() ? copy.substr(copy.size() - composed.size()) : copy;
     }
 
@@ -92,18 +81,18 @@ TEST_F(Recovery, TheCopyFollowsTheUnsavedListingAndGoesWithIt) {
         void (*leave)(const std::string& path);
     };
     const Case cases[] = {
-        {"Save", [](const std::string&) { ChooseMenuItem(kSave); }},
+        {"Save", [](const std::string&) { ChooseMenuItem(kCmdSave); }},
         {"New, Discard",
          [](const std::string&) {
              ModalScript script;
              script.Answer("Discard");
-             ClickToolButton(kNew);
+             ClickToolButton(kCmdNew);
          }},
         {"Exit, Discard",
          [](const std::string&) {
              ModalScript script;
              script.Answer("Discard");
-             ChooseMenuItem(kExit);
+             ChooseMenuItem(kCmdExit);
              RunMessageLoop(); // the quit it asked for
          }},
     };
@@ -114,10 +103,11 @@ TEST_F(Recovery, TheCopyFollowsTheUnsavedListingAndGoesWithIt) {
         EXPECT_FALSE(fs::exists(copy_)) << "a listing just read is no change";
         AddCityByDialog("Hilltop");
         ASSERT_TRUE(fs::exists(copy_));
-        EXPECT_EQ(CopiedListing(), Composed());
+        EXPECT_EQ(CopiedListing(), ComposedListing().toStdString());
         EXPECT_NE(ReadFile(copy_).find(path_), std::string::npos) << "the copy names its file";
         AddCityByDialog("Seaview");
-        EXPECT_EQ(CopiedListing(), Composed()) << "the copy follows every change";
+        EXPECT_EQ(CopiedListing(), ComposedListing().toStdString())
+            << "the copy follows every change";
         c.leave(path_);
         QApplication::processEvents();
         EXPECT_FALSE(fs::exists(copy_));
@@ -137,7 +127,7 @@ TEST_F(Recovery, ACopyLeftBehindIsOfferedAtTheNextStart) {
         if (c.withFile)
             OpenFile();
         AddCityByDialog("Hilltop");
-        const std::string left = Composed();
+        const std::string left = ComposedListing().toStdString();
         const fs::path leftCopy = copy_;
         ReleaseRecoveryCopy(true); // killed: the copy stays, the lock goes
         ResetListing();
@@ -159,7 +149,7 @@ TEST_F(Recovery, ACopyLeftBehindIsOfferedAtTheNextStart) {
         EXPECT_FALSE(fs::exists(leftCopy));
         if (std::string(c.answer) == "Recover") {
             EXPECT_TRUE(recovered);
-            EXPECT_EQ(Composed(), left);
+            EXPECT_EQ(ComposedListing().toStdString(), left);
             EXPECT_TRUE(HasUnsavedChanges());
             EXPECT_EQ(CurrentFilePath(), c.withFile ? path_ : std::string());
             EXPECT_EQ(TitleText(), (c.withFile ? path_.substr(0, path_.size() - 4)
@@ -173,7 +163,7 @@ TEST_F(Recovery, ACopyLeftBehindIsOfferedAtTheNextStart) {
         }
         ModalScript discard;
         discard.Answer("Discard");
-        ClickToolButton(kNew);
+        ClickToolButton(kCmdNew);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "listing/listing_store.h"
 #include "mainwin/main_window.h"
 #include "platform/qt/qt_support.h"
+#include "resources/resource_ids.h"
 #include "tests/support/domivale_fixture.h"
 #include "tests/support/test_files.h"
 
@@ -24,18 +25,7 @@ namespace {
 const char kFirst[] = "1\nRiverton\n1\nElm Street 12,Riverton,950,3,2,Ann,555-01\n";
 const char kSecond[] = "1\nLakeside\n1\nOak Avenue 4,Lakeside,875,2,1,Bob,555-02\n";
 
-constexpr int kNew = 100;
-constexpr int kOpen = 101;
-constexpr int kSave = 102;
-constexpr int kExit = 104;
-constexpr int kAddCity = 112;
-constexpr int kCityField = 501;
 constexpr int kCloseBox = -1; // not a command: the window's close box
-
-QByteArray Composed() {
-    const ListingText text = GetDataBufferAndSize();
-    return QByteArray(text.data.get(), static_cast<qsizetype>(text.length));
-}
 
 // Whether a quit was requested: a pending request ends the next loop at
 // once with its code, else the loop runs until the probe's own request. The
@@ -63,7 +53,7 @@ class UnsavedChanges : public DomivaleTest {
     void OpenFile(const QString& path) {
         ModalScript script;
         script.Then([path](QWidget* dialog) { ChooseFile(dialog, path); });
-        ChooseMenuItem(kOpen);
+        ChooseMenuItem(kCmdOpen);
         ASSERT_EQ(script.Modals(), QStringList{"Open a File"});
     }
 
@@ -74,7 +64,7 @@ class UnsavedChanges : public DomivaleTest {
             TypeText(dialog, kCityField, name);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
-        ChooseMenuItem(kAddCity);
+        ChooseMenuItem(kCmdAddCity);
     }
 
     TempFolder dir_;
@@ -89,7 +79,7 @@ TEST_F(UnsavedChanges, TheTitleShowsAStarWhileChangesAreUnsaved) {
     {
         ModalScript script;
         script.Answer("Discard");
-        ClickToolButton(kNew);
+        ClickToolButton(kCmdNew);
     }
     EXPECT_EQ(TitleText(), "Domivale Sample");
 
@@ -98,9 +88,9 @@ TEST_F(UnsavedChanges, TheTitleShowsAStarWhileChangesAreUnsaved) {
     EXPECT_EQ(TitleText(), opened);
     AddCityByDialog("Hilltop");
     EXPECT_EQ(TitleText(), opened + "*");
-    ChooseMenuItem(kSave);
+    ChooseMenuItem(kCmdSave);
     EXPECT_EQ(TitleText(), opened);
-    EXPECT_EQ(ReadFile(first_), Composed());
+    EXPECT_EQ(ReadFile(first_), ComposedListing());
 }
 
 // Each command that would drop the listing, with each answer.
@@ -112,21 +102,21 @@ TEST_F(UnsavedChanges, ExitCloseBoxNewAndOpenAskFirst) {
         bool saved;
     };
     const Case cases[] = {
-        {kExit, "Save", true, true},
-        {kExit, "Discard", true, false},
-        {kExit, "Cancel", false, false},
+        {kCmdExit, "Save", true, true},
+        {kCmdExit, "Discard", true, false},
+        {kCmdExit, "Cancel", false, false},
         {kCloseBox, "Save", true, true},
         {kCloseBox, "Discard", true, false},
         {kCloseBox, "Cancel", false, false},
-        {kNew, "Save", true, true},
-        {kNew, "Discard", true, false},
-        {kNew, "Cancel", false, false},
-        {kOpen, "Save", true, true},
-        {kOpen, "Discard", true, false},
-        {kOpen, "Cancel", false, false},
+        {kCmdNew, "Save", true, true},
+        {kCmdNew, "Discard", true, false},
+        {kCmdNew, "Cancel", false, false},
+        {kCmdOpen, "Save", true, true},
+        {kCmdOpen, "Discard", true, false},
+        {kCmdOpen, "Cancel", false, false},
         // Enter is Save, Escape is Cancel.
-        {kExit, "<Return>", true, true},
-        {kExit, "<Escape>", false, false},
+        {kCmdExit, "<Return>", true, true},
+        {kCmdExit, "<Escape>", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.command) + " " + c.answer);
@@ -137,18 +127,18 @@ TEST_F(UnsavedChanges, ExitCloseBoxNewAndOpenAskFirst) {
         OpenFile(first_);
         ASSERT_TRUE(AddCity("Hilltop"));
         UpdateWindowTitle(appState.mainWindow);
-        const QByteArray changed = Composed();
+        const QByteArray changed = ComposedListing();
         QWidget* const owner = Frame(); // compared only: the close box may take it
         QPointer<QWidget> frame = Frame();
 
         ModalScript script;
         script.Answer(c.answer);
-        if (c.command == kOpen)
+        if (c.command == kCmdOpen)
             script.Then([this](QWidget* dialog) { ChooseFile(dialog, second_); });
         if (c.command == kCloseBox)
             Frame()->close();
-        else if (c.command == kNew)
-            ClickToolButton(kNew);
+        else if (c.command == kCmdNew)
+            ClickToolButton(kCmdNew);
         else
             ChooseMenuItem(c.command);
         QApplication::processEvents();
@@ -165,7 +155,7 @@ TEST_F(UnsavedChanges, ExitCloseBoxNewAndOpenAskFirst) {
 
         EXPECT_EQ(ReadFile(first_), c.saved ? changed : QByteArray(kFirst));
         switch (c.command) {
-        case kExit:
+        case kCmdExit:
             EXPECT_EQ(QuitWasRequested(), c.carriedOut);
             break;
         case kCloseBox:
@@ -175,12 +165,12 @@ TEST_F(UnsavedChanges, ExitCloseBoxNewAndOpenAskFirst) {
                 EXPECT_TRUE(QuitWasRequested());
             }
             break;
-        case kNew:
+        case kCmdNew:
             EXPECT_EQ(CityCount(), c.carriedOut ? 0 : 2);
             break;
-        case kOpen:
+        case kCmdOpen:
             EXPECT_EQ(script.Modals(), c.carriedOut ? QStringList{"Open a File"} : QStringList{});
-            EXPECT_EQ(Composed(), c.carriedOut ? QByteArray(kSecond) : changed);
+            EXPECT_EQ(ComposedListing(), c.carriedOut ? QByteArray(kSecond) : changed);
             break;
         }
         if (appState.mainWindow != nullptr && !c.carriedOut) {
@@ -197,7 +187,7 @@ TEST_F(UnsavedChanges, SaveInTheQuestionWithoutAFileRunsSaveAs) {
         ModalScript script;
         script.Answer("Save");
         script.Then([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
-        ChooseMenuItem(kExit);
+        ChooseMenuItem(kCmdExit);
         EXPECT_EQ(script.SeenInTurn(),
                   (QStringList{"Save the changes to this listing?", "Save File As"}));
     }
@@ -209,7 +199,7 @@ TEST_F(UnsavedChanges, SaveInTheQuestionWithoutAFileRunsSaveAs) {
         ModalScript script;
         script.Answer("Save");
         script.Then([target](QWidget* dialog) { ChooseFile(dialog, target); });
-        ClickToolButton(kNew);
+        ClickToolButton(kCmdNew);
     }
     EXPECT_EQ(CityCount(), 0);
     EXPECT_EQ(ReadFile(target), QByteArray("1\nHilltop\n0\n"));
@@ -224,11 +214,11 @@ TEST_F(UnsavedChanges, AnAddressTypedInPlaceCountsBeforeExitAndSave) {
         const char* refusal; // null: stored
     };
     const Case cases[] = {
-        {kExit, "Elm Street 99", nullptr},
-        {kSave, "Elm Street 98", nullptr},
+        {kCmdExit, "Elm Street 99", nullptr},
+        {kCmdSave, "Elm Street 98", nullptr},
         {kCloseBox, "Elm Street 97", nullptr},
-        {kExit, "Elm, Rear", "The address cannot hold a comma."},
-        {kSave, " ", "The address cannot be empty."},
+        {kCmdExit, "Elm, Rear", "The address cannot hold a comma."},
+        {kCmdSave, " ", "The address cannot be empty."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -257,7 +247,7 @@ TEST_F(UnsavedChanges, AnAddressTypedInPlaceCountsBeforeExitAndSave) {
             script.Answer("Save");
         if (c.command == kCloseBox)
             Frame()->close();
-        else if (c.command == kSave)
+        else if (c.command == kCmdSave)
             QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
         else
             QTest::keyClick(editor, Qt::Key_Q, Qt::ControlModifier);
@@ -276,7 +266,7 @@ TEST_F(UnsavedChanges, AnAddressTypedInPlaceCountsBeforeExitAndSave) {
             continue;
         }
         EXPECT_EQ(ReadFile(first_).split('\n')[3].split(',')[0], QByteArray(c.typed));
-        if (c.command == kExit) {
+        if (c.command == kCmdExit) {
             EXPECT_TRUE(QuitWasRequested());
         }
         if (c.command == kCloseBox) {
@@ -290,7 +280,7 @@ TEST_F(UnsavedChanges, AnAddressTypedInPlaceCountsBeforeExitAndSave) {
 TEST_F(UnsavedChanges, NothingIsAskedWithoutChanges) {
     OpenFile(first_);
     ModalScript script;
-    ChooseMenuItem(kExit);
+    ChooseMenuItem(kCmdExit);
     EXPECT_TRUE(script.SeenInTurn().isEmpty());
     EXPECT_TRUE(QuitWasRequested());
 }

@@ -155,6 +155,11 @@ void LoadListing(std::string_view text) {
     QApplication::processEvents();
 }
 
+QByteArray ComposedListing() {
+    const ListingText text = GetDataBufferAndSize();
+    return QByteArray(text.data.get(), static_cast<qsizetype>(text.length));
+}
+
 void ClickTreeRoot() {
     ClickIndex(CityTreeView(), RootIndex());
     QApplication::processEvents();

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QByteArray>
 #include <QStringList>
 #include <QToolBar>
 #include <QTreeView>
@@ -44,6 +45,8 @@ void SendCommand(int command);
 
 // Replaces the listing with the text of a listing file.
 void LoadListing(std::string_view text);
+// The text of the listing as Save would write it.
+QByteArray ComposedListing();
 
 // The city tree: its root clicked, or clicked and opened with the Right key
 // as a user would; a city's item (its parents opened) clicked.

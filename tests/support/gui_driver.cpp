@@ -23,23 +23,6 @@
 
 namespace {
 
-bool IsMenuBarMenu(QMenu* menu) {
-    for (QObject* user : menu->menuAction()->associatedObjects()) {
-        if (qobject_cast<QMenuBar*>(user) != nullptr)
-            return true;
-    }
-    return false;
-}
-
-// The popup menu or modal widget to act on next, null when none shows.
-QWidget* ShowingModal() {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    // Other popups (a completer's or a drop-down's list) belong to a modal.
-    QWidget* widget =
-        menu != nullptr && !IsMenuBarMenu(menu) ? menu : QApplication::activeModalWidget();
-    return widget != nullptr && widget->isVisible() ? widget : nullptr;
-}
-
 QString ItemTexts(QMenu* menu) {
     QStringList texts;
     for (QAction* action : menu->actions()) {

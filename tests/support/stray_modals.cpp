@@ -15,20 +15,6 @@ namespace {
 int gDeadlineMs = 15000;
 int gLiveScripts = 0;
 
-// What blocks a command: a modal widget, or a popup menu that is not a menu
-// bar's (those the test opens itself and returns from).
-QWidget* BlockingWidget() {
-    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-        bool ofMenuBar = false;
-        for (QObject* user : menu->menuAction()->associatedObjects())
-            ofMenuBar = ofMenuBar || qobject_cast<QMenuBar*>(user) != nullptr;
-        if (!ofMenuBar)
-            return menu;
-    }
-    QWidget* modal = QApplication::activeModalWidget();
-    return modal != nullptr && modal->isVisible() ? modal : nullptr;
-}
-
 QString Described(QWidget* widget) {
     if (auto* box = qobject_cast<QMessageBox*>(widget))
         return QStringLiteral("the message \"%1\"").arg(box->text());
@@ -51,7 +37,7 @@ class StrayModalWatch : public QObject {
 
   private:
     void Poll() {
-        QWidget* widget = gLiveScripts == 0 ? BlockingWidget() : nullptr;
+        QWidget* widget = gLiveScripts == 0 ? ShowingModal() : nullptr;
         if (widget != watched_) {
             watched_ = widget;
             since_.start();
@@ -73,7 +59,23 @@ class StrayModalWatch : public QObject {
     QElapsedTimer since_;
 };
 
+bool IsMenuBarMenu(QMenu* menu) {
+    for (QObject* user : menu->menuAction()->associatedObjects()) {
+        if (qobject_cast<QMenuBar*>(user) != nullptr)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+QWidget* ShowingModal() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    // Other popups (a completer's or a drop-down's list) belong to a modal.
+    QWidget* widget =
+        menu != nullptr && !IsMenuBarMenu(menu) ? menu : QApplication::activeModalWidget();
+    return widget != nullptr && widget->isVisible() ? widget : nullptr;
+}
 
 void WatchStrayModals(QObject* owner) {
     new StrayModalWatch(owner);

@@ -4,6 +4,12 @@
 #pragma once
 
 class QObject;
+class QWidget;
+
+// The popup menu or modal widget that a command waits on, null when none
+// shows. The menus of a menu bar do not count: the test opens them itself
+// and goes on.
+QWidget* ShowingModal();
 
 // Started once, by the entry of the GUI tests.
 void WatchStrayModals(QObject* owner);
