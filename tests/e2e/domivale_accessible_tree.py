@@ -262,6 +262,7 @@ def scenario(workdir, args):
             os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
             with Program(x, domivale, workdir), keep_screen_on_failure(x, workdir):
                 main = x.wait_window("Domivale Sample")
+                x.wait_keyboard("Domivale Sample")  # a key typed sooner is lost
                 app = wait_until("domivale on the accessibility bus",
                                  lambda: find_application("domivale"))
                 check_main_window(app)
