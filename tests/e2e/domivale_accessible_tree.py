@@ -86,6 +86,22 @@ def shown_field_names(window):
             and not (n.parent is not None and n.parent.getRoleName() == "combo box")]
 
 
+def open_by_keys(x, title, *keys):
+    """Presses the keys that open the window titled `title`, again after
+    Escape if it does not show. With accessibility on, Qt sends each key to
+    the AT-SPI registry and holds it until the registry answers; when the
+    registry is slow (a loaded machine), Qt 6.4 hands the held keys on late
+    and a menu they open can close before its item's key comes."""
+    for _ in range(2):
+        x.key(*keys)
+        try:
+            return x.wait_window(title, timeout=10)
+        except Failure:
+            x.key("Escape")
+    x.key(*keys)
+    return x.wait_window(title)
+
+
 def expect(what, got, wanted):
     if got != wanted:
         raise Failure("%s: %r, not %r" % (what, got, wanted))
@@ -268,8 +284,7 @@ def scenario(workdir, args):
                 check_main_window(app)
                 events = FocusEvents()
 
-                x.key("alt+o", "a")
-                x.wait_window("Add a House to the Listings")
+                open_by_keys(x, "Add a House to the Listings", "alt+o", "a")
                 dialog = wait_until("the Add House dialog's accessible",
                                     lambda: find_window(app, "Add a House to the Listings"))
                 expect("the fields of Add House", shown_field_names(dialog), ADD_HOUSE_FIELDS)
